@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace ravelpin {
+
+// Every failure the program reports: a message shown to the user as it stands.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+
+    const std::string& Message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// A failed file operation: the code of the I/O message table, its text as the
+// message, and a diagnostic ("open(path): strerror") that the user never sees.
+class EInOutError : public Exception {
+public:
+    EInOutError(int32_t code, std::string diagnostic);
+
+    int32_t Code() const { return code_; }
+    const std::string& Diagnostic() const { return diagnostic_; }
+
+private:
+    int32_t code_;
+    std::string diagnostic_;
+};
+
+// Text of an I/O error code: the table's row, else "Erreur E/S <code>".
+std::string IoMessageText(int32_t code);
+
+} // namespace ravelpin

@@ -1,0 +1,61 @@
+#include "text_writer.h"
+
+#include "error_codes.h"
+#include "locked_file_posix.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ravelpin {
+
+TextWriter::~TextWriter()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void TextWriter::Create(const std::string& path, Links links)
+{
+    const int fd = OpenLocked(path, O_WRONLY | O_CREAT, F_WRLCK, links);
+    // Devices such as /dev/full cannot be truncated and need not be.
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        ThrowLastError(FileOp::Open, path);
+    }
+    fd_ = fd;
+    path_ = path;
+    used_ = 0;
+}
+
+void TextWriter::WriteBlock()
+{
+    const size_t size = used_;
+    used_ = 0;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fd_, buffer_.data() + done, size - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowLastError(FileOp::Write, path_);
+        }
+        done += static_cast<size_t>(put);
+    }
+}
+
+void TextWriter::Close()
+{
+    if (used_ > 0)
+        WriteBlock();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        ThrowLastError(FileOp::Close, path_);
+}
+
+} // namespace ravelpin

@@ -1,0 +1,50 @@
+#include "wiring_reach.h"
+
+#include "capacity_table.h"
+#include "line_weights.h"
+
+#include <span>
+
+namespace ravelpin {
+
+std::vector<int> PinsReadingOutside(const LineWiring& wiring)
+{
+    const int varying = VaryingAddressPins(wiring.CapacityChoice);
+    const std::span<const int> rows(wiring.AddressLine.data(), static_cast<size_t>(varying));
+
+    int64_t largest = 0;
+    for (int line : rows)
+        largest += AddressLineWeight(line);
+    if (largest < CapacityTable(wiring.CapacityChoice))
+        return {};
+
+    std::vector<int> pins;
+    for (int k = 0; k < varying; ++k)
+        if (rows[static_cast<size_t>(k)] >= varying)
+            pins.push_back(k);
+    if (!pins.empty())
+        return pins;
+
+    for (int k = 0; k < varying; ++k)
+        for (int other = 0; other < varying; ++other)
+            if (other != k && rows[static_cast<size_t>(k)] == rows[static_cast<size_t>(other)]) {
+                pins.push_back(k);
+                break;
+            }
+    return pins;
+}
+
+std::string ReadingOutsideText(const std::vector<int>& pins)
+{
+    std::string names;
+    for (int pin : pins) {
+        if (!names.empty())
+            names += ", ";
+        names += 'A';
+        names += std::to_string(pin);
+    }
+    const std::string subject = pins.size() == 1 ? "de la broche " : "des broches ";
+    return "Le câblage " + subject + names + " fait lire au-delà de la fin de l'image";
+}
+
+} // namespace ravelpin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "line_wiring.h"
+
+#include <string>
+#include <vector>
+
+namespace ravelpin {
+
+// The address pins that make the address pass read at or past the byte count:
+// empty when P(count - 1) < count. Otherwise the varying pins wired to a line
+// above the capacity's range, or, when there are none, the varying pins that
+// share a line with another (their weights add up past the end).
+std::vector<int> PinsReadingOutside(const LineWiring& wiring);
+
+// The check text that refuses such a wiring, naming the pins ("A3, A12").
+std::string ReadingOutsideText(const std::vector<int>& pins);
+
+} // namespace ravelpin

@@ -1,0 +1,97 @@
+#include "remap/address_pass.h"
+#include "remap/capacity_table.h"
+#include "remap/conversion_run.h"
+#include "remap/data_pass.h"
+#include "recorded_reports.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+namespace ravelpin {
+namespace {
+
+using testing::Bytes;
+
+// A permutation of the capacity's varying lines; rows above it get anything.
+LineWiring RandomPermutationWiring(int capacityChoice, std::mt19937& random)
+{
+    LineWiring wiring;
+    wiring.CapacityChoice = capacityChoice;
+    const auto varying = static_cast<size_t>(VaryingAddressPins(capacityChoice));
+    std::iota(wiring.AddressLine.begin(), wiring.AddressLine.begin() + static_cast<long>(varying), 0);
+    std::shuffle(wiring.AddressLine.begin(), wiring.AddressLine.begin() + static_cast<long>(varying),
+                 random);
+    for (size_t k = varying; k < wiring.AddressLine.size(); ++k)
+        wiring.AddressLine[k] = static_cast<int>(random() % 16);
+    std::shuffle(wiring.DataPin.begin(), wiring.DataPin.end(), random);
+    return wiring;
+}
+
+int Bit(uint32_t value, int bit) { return static_cast<int>((value >> bit) & 1u); }
+
+// What the microcontroller reads at each address it drives, through the
+// wiring, from a chip holding burnt: the image it sees.
+Bytes MicrocontrollerView(const Bytes& burnt, const LineWiring& wiring)
+{
+    const int varying = VaryingAddressPins(wiring.CapacityChoice);
+    Bytes seen(static_cast<size_t>(CapacityTable(wiring.CapacityChoice)));
+    for (uint32_t m = 0; m < seen.size(); ++m) {
+        uint32_t memoryAddress = 0;
+        for (int k = 0; k < varying; ++k)
+            memoryAddress |= static_cast<uint32_t>(Bit(m, wiring.AddressLine[static_cast<size_t>(k)])) << k;
+        const uint8_t stored = burnt.at(memoryAddress);
+        uint32_t value = 0;
+        for (int j = 0; j < 8; ++j)
+            value |= static_cast<uint32_t>(Bit(stored, wiring.DataPin[static_cast<size_t>(j)])) << j;
+        seen[m] = static_cast<uint8_t>(value);
+    }
+    return seen;
+}
+
+Bytes BurnInMemory(const Bytes& source, const LineWiring& wiring)
+{
+    const auto table = DataPassTable(DataWeights(wiring.DataPin));
+    Bytes burnt;
+    AddressPass(source, wiring.AddressLine, CapacityTable(wiring.CapacityChoice),
+                [&](uint8_t byte) { burnt.push_back(table[byte]); });
+    return burnt;
+}
+
+TEST(RemapProperty, MicrocontrollerReadsTheSourceThroughAnyPermutation)
+{
+    std::mt19937 random(20261215);
+    for (int choice = 0; choice <= 4; ++choice) {
+        const Bytes source = testing::PatternBytes(static_cast<size_t>(CapacityTable(choice)),
+                                                   static_cast<uint32_t>(choice + 1));
+        for (int trial = 0; trial < 20; ++trial) {
+            const LineWiring wiring = RandomPermutationWiring(choice, random);
+            ASSERT_EQ(MicrocontrollerView(BurnInMemory(source, wiring), wiring), source)
+                << "capacity " << choice << ", trial " << trial;
+        }
+    }
+}
+
+TEST(RemapProperty, RunWritesWhatTheMicrocontrollerMustSee)
+{
+    testing::ScratchFolder folder;
+    std::mt19937 random(7);
+    for (int choice = 0; choice <= 4; ++choice) {
+        const Bytes source = testing::PatternBytes(static_cast<size_t>(CapacityTable(choice)) + 100,
+                                                   static_cast<uint32_t>(choice + 11));
+        testing::WriteBytes("source.bin", source);
+        const LineWiring wiring = RandomPermutationWiring(choice, random);
+        testing::RecordedReports reports;
+        ConversionRun("source.bin", "burn.bin", wiring, reports);
+        ASSERT_EQ(reports.completions.size(), 1u);
+        const Bytes expected(source.begin(), source.begin() + CapacityTable(choice));
+        EXPECT_EQ(MicrocontrollerView(testing::ReadBytes("burn.bin"), wiring), expected)
+            << "capacity " << choice;
+    }
+}
+
+} // namespace
+} // namespace ravelpin
