@@ -1,0 +1,183 @@
+#include "Unit1.h"
+
+#include "glyph.h"
+#include "handler_guard.h"
+#include "list_selector.h"
+#include "message_box_reports.h"
+#include "unit1_layout.h"
+#include "wiring_picture.h"
+
+#include "remap/capacity_table.h"
+#include "remap/conversion_run.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ravelpin {
+
+namespace {
+
+QStringList LineItems(const QString& prefix, int count)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items << prefix + QString::number(i);
+    return items;
+}
+
+QPushButton* GlyphButton(const QString& name, const QString& glyph, const QString& caption,
+                         const QRect& place, QWidget* parent)
+{
+    auto* button = new QPushButton(TransparentPicture(glyph), caption, parent);
+    button->setObjectName(name);
+    button->setIconSize({16, 16});
+    button->setGeometry(place);
+    return button;
+}
+
+ListSelector* Selector(const QString& name, const QStringList& items, const QRect& place,
+                       QWidget* parent)
+{
+    auto* selector = new ListSelector(items, parent);
+    selector->setObjectName(name);
+    selector->setGeometry(place);
+    return selector;
+}
+
+} // namespace
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    QFont font(QStringLiteral("Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(unit1::kClientArea);
+    setCentralWidget(client);
+    createControls(client);
+    orderTabs();
+
+    setWindowTitle(QStringLiteral("Change l'adressage d'une memoire."));
+    setWindowIcon(QIcon(QStringLiteral(":/ravelpin.xpm")));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FormCreate(this);
+    Form1 = this;
+}
+
+TForm1::~TForm1()
+{
+    Form1 = nullptr;
+}
+
+void TForm1::createControls(QWidget* client)
+{
+    Label1 = new QLabel(QStringLiteral("Capacité memoire"), client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(unit1::kLabel1);
+    Label1->adjustSize(); // sized to its text, as the label of the original form
+
+    QStringList capacities;
+    for (auto item : kCapacityItems)
+        capacities << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+    Mem = Selector(QStringLiteral("Mem"), capacities, unit1::kMem, client);
+
+    Source = new QLineEdit(client);
+    Source->setObjectName(QStringLiteral("Source"));
+    Source->setGeometry(unit1::kSource);
+    BoutonDest = GlyphButton(QStringLiteral("BoutonDest"), QStringLiteral(":/dossier.xpm"), {},
+                             unit1::kBoutonDest, client);
+
+    Destination = new QLineEdit(client);
+    Destination->setObjectName(QStringLiteral("Destination"));
+    Destination->setGeometry(unit1::kDestination);
+    BoutonSource = GlyphButton(QStringLiteral("BoutonSource"), QStringLiteral(":/disquette.xpm"),
+                               {}, unit1::kBoutonSource, client);
+
+    // Created before the selectors, so they lie above it.
+    Image1 = new WiringPicture(client);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->move(unit1::kImage1.topLeft());
+
+    const QStringList addressItems = LineItems(QStringLiteral("A"), kAddressPins);
+    for (int k = 0; k < kAddressPins; ++k)
+        AddressLists[static_cast<size_t>(k)] = Selector(QStringLiteral("A%1List").arg(k), addressItems,
+                                                        unit1::AddressSelector(k), client);
+    const QStringList dataItems = LineItems(QStringLiteral("D"), kDataLines);
+    for (int j = 0; j < kDataLines; ++j)
+        DataLists[static_cast<size_t>(j)] = Selector(QStringLiteral("D%1List").arg(j), dataItems,
+                                                     unit1::DataSelector(j), client);
+
+    BoutonCreer = GlyphButton(QStringLiteral("BoutonCreer"), QStringLiteral(":/creer.xpm"),
+                              QStringLiteral("   Creer"), unit1::kBoutonCreer, client);
+    connect(BoutonCreer, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BoutonCreerClick(BoutonCreer); }); });
+}
+
+// Tab visits A8 before A7, and A15 after Creer, as users of the tool know it.
+void TForm1::orderTabs()
+{
+    std::vector<QWidget*> order{Mem, Source, Destination, BoutonSource, BoutonDest};
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11, 12, 13, 14})
+        order.push_back(AddressLists[static_cast<size_t>(k)]);
+    for (auto* selector : DataLists)
+        order.push_back(selector);
+    order.push_back(BoutonCreer);
+    order.push_back(AddressLists[15]);
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    for (auto* control : order)
+        control->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    for (int k = 0; k < kAddressPins; ++k)
+        AddressLists[static_cast<size_t>(k)]->setCurrentIndex(k);
+    Mem->setCurrentIndex(3);
+    for (int j = 0; j < kDataLines; ++j)
+        DataLists[static_cast<size_t>(j)]->setCurrentIndex(j);
+    Source->setText(QDir::homePath() + QStringLiteral("/"));
+    Destination->setText(QDir::homePath() + QStringLiteral("/test.bin"));
+    Mem->setFocus();
+}
+
+LineWiring TForm1::wiring() const
+{
+    LineWiring wiring;
+    wiring.CapacityChoice = Mem->currentIndex();
+    for (size_t k = 0; k < AddressLists.size(); ++k)
+        wiring.AddressLine[k] = AddressLists[k]->currentIndex();
+    for (size_t j = 0; j < DataLists.size(); ++j)
+        wiring.DataPin[j] = DataLists[j]->currentIndex();
+    return wiring;
+}
+
+void TForm1::BoutonCreerClick(QObject*)
+{
+    MessageBoxReports reports(this);
+    ConversionRun(Source->text().toStdString(), Destination->text().toStdString(), wiring(),
+                  reports);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    const QRect desktop = screen()->virtualGeometry();
+    const QSize outer = frameGeometry().size();
+    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+}
+
+} // namespace ravelpin

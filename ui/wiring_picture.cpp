@@ -1,0 +1,105 @@
+#include "wiring_picture.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ravelpin {
+
+namespace {
+
+constexpr int kTop = 5;
+constexpr int kBottom = 421;
+constexpr int kLeftBox[2]{8, 77};
+constexpr int kMemoryBox[2]{146, 260};
+constexpr int kRightBox[2]{328, 397};
+constexpr int kAddressLabelX = 151;
+constexpr int kDataLabelX = 339;
+constexpr int kLabelCapHeight = 14;
+
+QPainterPath TextPath(const QFont& font, const QString& text)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    return path;
+}
+
+// Scales and moves path so that its ink fills target exactly.
+QPainterPath FittedTo(const QPainterPath& path, const QRectF& target)
+{
+    const QRectF ink = path.boundingRect();
+    QTransform transform;
+    transform.translate(target.left(), target.top());
+    transform.scale(target.width() / ink.width(), target.height() / ink.height());
+    transform.translate(-ink.left(), -ink.top());
+    return transform.map(path);
+}
+
+// A pin label: ink 14 pixels high, its left edge at x, centred on the wire.
+QPainterPath Label(const QFont& font, const QString& text, int x, int wireY)
+{
+    const QPainterPath path = TextPath(font, text);
+    const QRectF ink = path.boundingRect();
+    const double width = ink.width() * kLabelCapHeight / ink.height();
+    return FittedTo(path, QRectF(x, wireY - kLabelCapHeight / 2.0, width, kLabelCapHeight));
+}
+
+QFont Face(const QStringList& families, QFont::StyleHint hint, bool italic)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(hint);
+    font.setItalic(italic);
+    font.setPixelSize(40);
+    return font;
+}
+
+void Box(QPainter& painter, const int (&x)[2])
+{
+    painter.drawLine(x[0], kTop, x[1], kTop);
+    painter.drawLine(x[0], kBottom, x[1], kBottom);
+    painter.drawLine(x[0], kTop, x[0], kBottom);
+    painter.drawLine(x[1], kTop, x[1], kBottom);
+}
+
+} // namespace
+
+WiringPicture::WiringPicture(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(kSize);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WiringPicture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::black);
+
+    Box(painter, kLeftBox);
+    Box(painter, kMemoryBox);
+    Box(painter, kRightBox);
+
+    const QFont labels = Face({QStringLiteral("DejaVu Sans")}, QFont::SansSerif, false);
+    for (size_t k = 0; k < kAddressWireY.size(); ++k) {
+        const int y = kAddressWireY[k];
+        painter.drawLine(kLeftBox[1], y, kMemoryBox[0], y);
+        painter.fillPath(Label(labels, QStringLiteral("A%1").arg(k), kAddressLabelX, y), Qt::black);
+    }
+    for (size_t j = 0; j < kDataWireY.size(); ++j) {
+        const int y = kDataWireY[j];
+        painter.drawLine(kMemoryBox[1], y, kRightBox[0], y);
+        painter.fillPath(Label(labels, QStringLiteral("D%1").arg(j), kDataLabelX, y), Qt::black);
+    }
+
+    const QFont hand = Face({QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
+                             QStringLiteral("DejaVu Serif")},
+                            QFont::Cursive, true);
+    painter.fillPath(FittedTo(TextPath(hand, QStringLiteral("Memoire")), QRectF(179, 10, 78, 16)),
+                     Qt::black);
+    const QPainterPath microcontroller = TextPath(hand, QStringLiteral("µC"));
+    painter.fillPath(FittedTo(microcontroller, QRectF(26, 200, 34, 29)), Qt::black);
+    painter.fillPath(FittedTo(microcontroller, QRectF(363, 200, 32, 29)), Qt::black);
+}
+
+} // namespace ravelpin
