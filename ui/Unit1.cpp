@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
-#include "glyph.h"
+#include "transparent_picture.h"
+#include "aproposde.h"
+#include "desktop_centre.h"
+#include "file_dialog.h"
 #include "handler_guard.h"
 #include "list_selector.h"
 #include "message_box_reports.h"
@@ -10,13 +13,14 @@
 #include "remap/capacity_table.h"
 #include "remap/conversion_run.h"
 
+#include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
+#include <QFileInfo>
+#include <QMenuBar>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace ravelpin {
 
@@ -30,10 +34,17 @@ QStringList LineItems(const QString& prefix, int count)
     return items;
 }
 
+// Connects a click or a menu entry to its handler, behind the failure guard.
+template <class Sender, class Signal>
+void Handle(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)(QObject*))
+{
+    QObject::connect(sender, signal, form, [=] { Guarded([=] { (form->*handler)(sender); }); });
+}
+
 QPushButton* GlyphButton(const QString& name, const QString& glyph, const QString& caption,
                          const QRect& place, QWidget* parent)
 {
-    auto* button = new QPushButton(TransparentPicture(glyph), caption, parent);
+    auto* button = new QPushButton(TransparentPicture(QImage(glyph)), caption, parent);
     button->setObjectName(name);
     button->setIconSize({16, 16});
     button->setGeometry(place);
@@ -65,6 +76,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(client);
     createControls(client);
     orderTabs();
+    createMenus();
+    OpenDialog1 = new TFileDialog(TFileDialog::Kind::Open, this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    SaveDialog1 = new TFileDialog(TFileDialog::Kind::Save, this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 
     setWindowTitle(QStringLiteral("Change l'adressage d'une memoire."));
     setWindowIcon(QIcon(QStringLiteral(":/ravelpin.xpm")));
@@ -95,12 +111,14 @@ void TForm1::createControls(QWidget* client)
     Source->setGeometry(unit1::kSource);
     BoutonDest = GlyphButton(QStringLiteral("BoutonDest"), QStringLiteral(":/dossier.xpm"), {},
                              unit1::kBoutonDest, client);
+    Handle(BoutonDest, &QPushButton::clicked, this, &TForm1::BoutonSourceClick);
 
     Destination = new QLineEdit(client);
     Destination->setObjectName(QStringLiteral("Destination"));
     Destination->setGeometry(unit1::kDestination);
     BoutonSource = GlyphButton(QStringLiteral("BoutonSource"), QStringLiteral(":/disquette.xpm"),
                                {}, unit1::kBoutonSource, client);
+    Handle(BoutonSource, &QPushButton::clicked, this, &TForm1::BoutonDestClick);
 
     // Created before the selectors, so they lie above it.
     Image1 = new WiringPicture(client);
@@ -118,8 +136,30 @@ void TForm1::createControls(QWidget* client)
 
     BoutonCreer = GlyphButton(QStringLiteral("BoutonCreer"), QStringLiteral(":/creer.xpm"),
                               QStringLiteral("   Creer"), unit1::kBoutonCreer, client);
-    connect(BoutonCreer, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BoutonCreerClick(BoutonCreer); }); });
+    Handle(BoutonCreer, &QPushButton::clicked, this, &TForm1::BoutonCreerClick);
+}
+
+void TForm1::createMenus()
+{
+    const auto entry = [this](QMenu* menu, const QString& name, const QString& caption,
+                              void (TForm1::*handler)(QObject*)) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        Handle(action, &QAction::triggered, this, handler);
+    };
+
+    QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    fichier->setObjectName(QStringLiteral("Fichier1"));
+    entry(fichier, QStringLiteral("Creer1"), QStringLiteral("&Creer"), &TForm1::Creer1Click);
+    fichier->addSeparator()->setObjectName(QStringLiteral("N1"));
+    entry(fichier, QStringLiteral("Quitter1"), QStringLiteral("&Quitter"), &TForm1::Quitter1Click);
+
+    QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
+    aide->setObjectName(QStringLiteral("Aide1"));
+    entry(aide, QStringLiteral("Aide2"), QStringLiteral("A&ide"), &TForm1::Aide2Click);
+    aide->addSeparator()->setObjectName(QStringLiteral("N2"));
+    entry(aide, QStringLiteral("AProposde1"), QStringLiteral("A &Propos de..."),
+          &TForm1::AProposde1Click);
 }
 
 // Tab visits A8 before A7, and A15 after Creer, as users of the tool know it.
@@ -168,16 +208,47 @@ void TForm1::BoutonCreerClick(QObject*)
                   reports);
 }
 
+void TForm1::BoutonSourceClick(QObject*)
+{
+    if (OpenDialog1->Execute())
+        Source->setText(OpenDialog1->FileName());
+}
+
+void TForm1::BoutonDestClick(QObject*)
+{
+    if (SaveDialog1->Execute())
+        Destination->setText(SaveDialog1->FileName());
+}
+
+void TForm1::Creer1Click(QObject* Sender)
+{
+    BoutonCreerClick(Sender);
+}
+
+void TForm1::Quitter1Click(QObject*)
+{
+    close();
+}
+
+void TForm1::Aide2Click(QObject*)
+{
+    const QFileInfo help(QDir::current(), QStringLiteral("doc/Notilex.htm"));
+    if (help.isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+}
+
+void TForm1::AProposde1Click(QObject*)
+{
+    Form2->exec();
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (centred_)
         return;
     centred_ = true;
-    const QRect desktop = screen()->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    CentreOnDesktop(this);
 }
 
 } // namespace ravelpin

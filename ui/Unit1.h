@@ -13,6 +13,7 @@ class QPushButton;
 namespace ravelpin {
 
 class ListSelector;
+class TFileDialog;
 class WiringPicture;
 
 // The main window: the capacity, the wiring drawn with a selector across each
@@ -27,12 +28,22 @@ public:
     void FormCreate(QObject* Sender);
     // The conversion run on the window's paths and selectors.
     void BoutonCreerClick(QObject* Sender);
+    // Fills Source from OpenDialog1 (the folder button of the source row).
+    void BoutonSourceClick(QObject* Sender);
+    // Fills Destination from SaveDialog1 (the floppy button of its row).
+    void BoutonDestClick(QObject* Sender);
+    void Creer1Click(QObject* Sender);
+    void Quitter1Click(QObject* Sender);
+    // Opens doc/Notilex.htm under the current directory, if it is there.
+    void Aide2Click(QObject* Sender);
+    void AProposde1Click(QObject* Sender);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void createControls(QWidget* client);
+    void createMenus();
     void orderTabs();
     LineWiring wiring() const;
 
@@ -46,6 +57,8 @@ private:
     std::array<ListSelector*, kAddressPins> AddressLists{};
     std::array<ListSelector*, kDataLines> DataLists{};
     QPushButton* BoutonCreer = nullptr;
+    TFileDialog* OpenDialog1 = nullptr;
+    TFileDialog* SaveDialog1 = nullptr;
     bool centred_ = false;
 };
 

@@ -11,33 +11,51 @@ namespace ravelpin::testing {
 namespace {
 
 struct Watch {
-    SeenBox seen;
+    std::function<void(QWidget*)> handle;
+    bool handled = false;
     bool over = false;
 };
 
-// Polls for the box, as it only exists once the action has opened it; stops
-// when the action has returned without one.
-void CloseWhenShown(const std::shared_ptr<Watch>& watch)
+// Polls for the window, as it only exists once the action has opened it;
+// stops when the action has returned without one.
+void HandleWhenShown(const std::shared_ptr<Watch>& watch)
 {
     if (watch->over)
         return;
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        watch->seen = {true, box->windowTitle(), box->text(), box->icon()};
-        box->button(QMessageBox::Ok)->click();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        watch->handled = true;
+        watch->handle(modal);
         return;
     }
-    QTimer::singleShot(10, [watch] { CloseWhenShown(watch); });
+    QTimer::singleShot(10, [watch] { HandleWhenShown(watch); });
 }
 
 } // namespace
 
-SeenBox CloseBoxOpenedBy(const std::function<void()>& action)
+bool HandleModalOpenedBy(const std::function<void()>& action,
+                         const std::function<void(QWidget*)>& handle)
 {
     auto watch = std::make_shared<Watch>();
-    QTimer::singleShot(0, [watch] { CloseWhenShown(watch); });
+    watch->handle = handle;
+    QTimer::singleShot(0, [watch] { HandleWhenShown(watch); });
     action();
     watch->over = true;
-    return watch->seen;
+    return watch->handled;
+}
+
+SeenBox CloseBoxOpenedBy(const std::function<void()>& action)
+{
+    SeenBox seen;
+    HandleModalOpenedBy(action, [&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        seen = {true, box->windowTitle(), box->text(), box->icon()};
+        box->button(QMessageBox::Ok)->click();
+    });
+    return seen;
 }
 
 } // namespace ravelpin::testing

@@ -2,21 +2,27 @@
 
 #include "app/Ravelpin.h"
 #include "ui/Unit1.h"
+#include "ui/aproposde.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 using ravelpin::Form1;
 using ravelpin::testing::CloseBoxOpenedBy;
+using ravelpin::testing::HandleModalOpenedBy;
 
 namespace {
 
@@ -57,6 +63,46 @@ QByteArray SourceImage()
     return bytes;
 }
 
+// Chooses a file in the dialog the action opens, or cancels it when path is empty.
+bool ChooseInDialog(const std::function<void()>& action, const QString& path)
+{
+    return HandleModalOpenedBy(action, [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        if (path.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept(); // as the OK button does
+        }
+    });
+}
+
+void Click(const QString& button) { QTest::mouseClick(Control(button), Qt::LeftButton); }
+
+// Alt+<menu> then <entry>, as typed on the keyboard.
+void ChooseFromMenu(Qt::Key menu, Qt::Key entry)
+{
+    QTest::keyClick(Form1, menu, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(qobject_cast<QMenu*>(popup));
+    QTest::keyClick(popup, entry);
+}
+
+// Records what the desktop is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+
+public:
+    QList<QUrl> opened;
+};
+
+ravelpin::Ravelpin& Application() { return *static_cast<ravelpin::Ravelpin*>(qApp); }
+
 } // namespace
 
 class TstUnit1 : public QObject {
@@ -67,8 +113,9 @@ private slots:
     {
         Form1->FormCreate(Form1);
         Form1->show();
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        // The offscreen platform leaves a closed dialog active; a desktop would not.
+        QApplication::setActiveWindow(Form1);
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
         scratch = std::make_unique<QTemporaryDir>();
         QVERIFY(scratch->isValid());
         QDir::setCurrent(scratch->path());
@@ -173,7 +220,7 @@ private slots:
 
     void selectorsShowEveryItemInFull()
     {
-        for (QComboBox* box : Form1->findChildren<QComboBox*>()) {
+        for (QComboBox* box : Form1->centralWidget()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
             QCOMPARE(box->maxVisibleItems(), 8);
             QCOMPARE(box->view()->sizeHintForRow(0), 13);
             QStyleOptionComboBox option;
@@ -283,6 +330,117 @@ private slots:
         QCOMPARE(at(40, 100), window);  // inside the left box
         QCOMPARE(at(110, 10), window);  // between the boxes
         QCOMPARE(at(200, 400), window); // inside the memory box, below the labels
+    }
+
+    void cancelledDialogsChangeNothing()
+    {
+        auto* source = Control<QLineEdit>("Source");
+        auto* destination = Control<QLineEdit>("Destination");
+        source->setText("typed over.bin");
+        destination->setText("also typed.bin");
+        QVERIFY(ChooseInDialog([] { Click("BoutonDest"); }, {}));
+        QVERIFY(ChooseInDialog([] { Click("BoutonSource"); }, {}));
+        QCOMPARE(source->text(), QStringLiteral("typed over.bin"));
+        QCOMPARE(destination->text(), QStringLiteral("also typed.bin"));
+        QCOMPARE(QDir::currentPath(), folder().path());
+    }
+
+    void chosenFilesFillTheBoxesAndMoveTheCurrentDirectory()
+    {
+        QDir(folder().path()).mkpath("images");
+        QDir(folder().path()).mkpath("out");
+        const QString image = folder().filePath("images/source.bin");
+        const QString burn = folder().filePath("out/burn.bin");
+        WriteFile(image, SourceImage());
+
+        QVERIFY(ChooseInDialog([] { Click("BoutonDest"); }, image));
+        QCOMPARE(Control<QLineEdit>("Source")->text(), image);
+        QCOMPARE(QDir::currentPath(), folder().filePath("images"));
+
+        QVERIFY(ChooseInDialog([] { Click("BoutonSource"); }, burn));
+        QCOMPARE(Control<QLineEdit>("Destination")->text(), burn);
+        QCOMPARE(QDir::currentPath(), folder().filePath("out"));
+
+        const auto seen = CloseBoxOpenedBy([] { Click("BoutonCreer"); });
+        QCOMPARE(seen.title, QStringLiteral("Ravelpin"));
+        QCOMPARE(FileBytes(folder().filePath("out/tmp.001")), SourceImage());
+        QVERIFY(!QFile::exists(folder().filePath("images/tmp.001")));
+    }
+
+    void openDialogTakesAMissingNameAndTheRunRefusesIt()
+    {
+        const QString missing = folder().filePath("missing.bin");
+        QVERIFY(ChooseInDialog([] { Click("BoutonDest"); }, missing));
+        QCOMPARE(Control<QLineEdit>("Source")->text(), missing);
+        const auto seen = CloseBoxOpenedBy([] { Click("BoutonCreer"); });
+        QCOMPARE(seen.text, QStringLiteral("Le fichier source n'existe pas"));
+    }
+
+    void saveDialogTakesAnExistingFileWithoutAQuestion()
+    {
+        const QString existing = folder().filePath("existing.bin");
+        WriteFile(existing, "old");
+        QVERIFY(ChooseInDialog([] { Click("BoutonSource"); }, existing));
+        QCOMPARE(Control<QLineEdit>("Destination")->text(), existing);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void aDialogStartsFromThePathItReturnedLast()
+    {
+        const QString first = folder().filePath("first.bin");
+        WriteFile(first, "x");
+        QVERIFY(ChooseInDialog([] { Click("BoutonDest"); }, first));
+        Control<QLineEdit>("Source")->setText("something else");
+        QDir::setCurrent(QDir::rootPath());
+
+        QString startedFrom;
+        QVERIFY(HandleModalOpenedBy([] { Click("BoutonDest"); }, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            startedFrom = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }));
+        QCOMPARE(startedFrom, first);
+    }
+
+    void createFromTheMenuGivesTheSameBoxAsTheButton()
+    {
+        const auto seen = CloseBoxOpenedBy([] { ChooseFromMenu(Qt::Key_F, Qt::Key_C); });
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, QStringLiteral("Erreur"));
+        QCOMPARE(seen.text, QStringLiteral("Le fichier source n'existe pas"));
+    }
+
+    void helpOpensTheDocumentOfTheCurrentDirectoryIfThere()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        ChooseFromMenu(Qt::Key_A, Qt::Key_I);
+        QVERIFY(catcher.opened.isEmpty());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        QDir(folder().path()).mkpath("doc");
+        WriteFile(folder().filePath("doc/Notilex.htm"), "<html></html>");
+        ChooseFromMenu(Qt::Key_A, Qt::Key_I);
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder().filePath("doc/Notilex.htm"))});
+    }
+
+    void aboutEntryShowsTheAboutBox()
+    {
+        QWidget* shown = nullptr;
+        QVERIFY(HandleModalOpenedBy([] { ChooseFromMenu(Qt::Key_A, Qt::Key_P); }, [&](QWidget* modal) {
+            shown = modal;
+            modal->close();
+        }));
+        QCOMPARE(shown, ravelpin::Form2);
+        QVERIFY(Form1->isVisible());
+    }
+
+    void quitFromTheMenuEndsTheLoop()
+    {
+        QTimer::singleShot(50, [] { ChooseFromMenu(Qt::Key_F, Qt::Key_Q); });
+        QCOMPARE(Application().Run(), 0);
+        QVERIFY(!Form1->isVisible());
     }
 
 private:
