@@ -23,10 +23,10 @@ std::array<int32_t, 256> ByteTable(std::span<const int> addressLine, size_t firs
 
 SourcePositions::SourcePositions(std::span<const int> addressLine)
 {
-    if (addressLine.size() > 16)
-        throw std::out_of_range("more than 16 address rows");
-    low_ = ByteTable(addressLine, 0);
-    high_ = ByteTable(addressLine, 8);
+    if (addressLine.size() > static_cast<size_t>(kMaxAddressLines))
+        throw std::out_of_range("too many address rows");
+    for (size_t byte = 0; byte < bytes_.size(); ++byte)
+        bytes_[byte] = ByteTable(addressLine, 8 * byte);
 }
 
 } // namespace ravelpin

@@ -12,14 +12,17 @@ namespace ravelpin {
 // line add with carry.
 class SourcePositions {
 public:
-    // Row k's weight is AddressLineWeight(addressLine[k]); at most 16 rows.
+    // Row k's weight is AddressLineWeight(addressLine[k]); at most 24 rows.
     explicit SourcePositions(std::span<const int> addressLine);
 
-    int32_t operator()(uint32_t a) const { return low_[a & 0xFFu] + high_[(a >> 8) & 0xFFu]; }
+    int32_t operator()(uint32_t a) const
+    {
+        return bytes_[0][a & 0xFFu] + bytes_[1][(a >> 8) & 0xFFu] + bytes_[2][(a >> 16) & 0xFFu];
+    }
 
 private:
-    std::array<int32_t, 256> low_{};
-    std::array<int32_t, 256> high_{};
+    // Sums for each value of each byte of the address.
+    std::array<std::array<int32_t, 256>, 3> bytes_{};
 };
 
 // The gather: hands put() the image byte at P(a) for a = 0 ... count - 1, in

@@ -1,30 +1,21 @@
 #include "line_weights.h"
 
-#include <array>
 #include <stdexcept>
 
 namespace ravelpin {
 
-namespace {
-
-constexpr std::array<int32_t, 16> kAddressWeights{1,   2,   4,    8,    16,   32,    64,    128,
-                                                  256, 512, 1024, 2048, 4096, 8192, 16384, 32768};
-constexpr std::array<uint8_t, 8> kDataWeights{1, 2, 4, 8, 16, 32, 64, 128};
-
-} // namespace
-
 int32_t AddressLineWeight(int index)
 {
-    if (index < 0 || index >= static_cast<int>(kAddressWeights.size()))
+    if (index < 0 || index >= kMaxAddressLines)
         throw std::out_of_range("address line index out of range");
-    return kAddressWeights[static_cast<size_t>(index)];
+    return int32_t{1} << index;
 }
 
 uint8_t DataLineWeight(int index)
 {
-    if (index < 0 || index >= static_cast<int>(kDataWeights.size()))
+    if (index < 0 || index >= 8)
         throw std::out_of_range("data line index out of range");
-    return kDataWeights[static_cast<size_t>(index)];
+    return static_cast<uint8_t>(1u << index);
 }
 
 } // namespace ravelpin

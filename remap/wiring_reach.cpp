@@ -9,13 +9,17 @@ namespace ravelpin {
 
 std::vector<int> PinsReadingOutside(const LineWiring& wiring)
 {
-    const int varying = VaryingAddressPins(wiring.CapacityChoice);
-    const std::span<const int> rows(wiring.AddressLine.data(), static_cast<size_t>(varying));
+    const auto varying = static_cast<size_t>(VaryingAddressPins(wiring.CapacityChoice));
+    return PinsReadingOutside(std::span<const int>(wiring.AddressLine.data(), varying));
+}
 
+std::vector<int> PinsReadingOutside(std::span<const int> rows)
+{
+    const int varying = static_cast<int>(rows.size());
     int64_t largest = 0;
     for (int line : rows)
         largest += AddressLineWeight(line);
-    if (largest < CapacityTable(wiring.CapacityChoice))
+    if (largest < (int64_t{1} << varying))
         return {};
 
     std::vector<int> pins;

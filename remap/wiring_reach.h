@@ -2,6 +2,7 @@
 
 #include "line_wiring.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace ravelpin {
 // above the capacity's range, or, when there are none, the varying pins that
 // share a line with another (their weights add up past the end).
 std::vector<int> PinsReadingOutside(const LineWiring& wiring);
+
+// The same for the rows of the varying pins alone, whose count n makes the
+// byte count 2^n.
+std::vector<int> PinsReadingOutside(std::span<const int> varyingRows);
 
 // The check text that refuses such a wiring, naming the pins ("A3, A12").
 std::string ReadingOutsideText(const std::vector<int>& pins);

@@ -37,9 +37,10 @@ TEST(LineWeights, AreTablesOfPowersOfTwo)
     EXPECT_EQ(AddressLineWeight(0), 1);
     EXPECT_EQ(AddressLineWeight(9), 512);
     EXPECT_EQ(AddressLineWeight(15), 32768);
+    EXPECT_EQ(AddressLineWeight(23), 8388608); // chips beyond the window's 64 KiB
     EXPECT_EQ(DataLineWeight(0), 1);
     EXPECT_EQ(DataLineWeight(7), 128);
-    for (int bad : {-1, 16})
+    for (int bad : {-1, 24})
         EXPECT_THROW(AddressLineWeight(bad), std::out_of_range) << bad;
     for (int bad : {-1, 8})
         EXPECT_THROW(DataLineWeight(bad), std::out_of_range) << bad;

@@ -2,6 +2,7 @@
 #include "remap/capacity_table.h"
 #include "remap/conversion_run.h"
 #include "remap/data_pass.h"
+#include "microcontroller_view.h"
 #include "recorded_reports.h"
 #include "scratch_folder.h"
 
@@ -31,25 +32,12 @@ LineWiring RandomPermutationWiring(int capacityChoice, std::mt19937& random)
     return wiring;
 }
 
-int Bit(uint32_t value, int bit) { return static_cast<int>((value >> bit) & 1u); }
-
-// What the microcontroller reads at each address it drives, through the
-// wiring, from a chip holding burnt: the image it sees.
+// The microcontroller's view through the rows of the capacity's varying pins.
 Bytes MicrocontrollerView(const Bytes& burnt, const LineWiring& wiring)
 {
-    const int varying = VaryingAddressPins(wiring.CapacityChoice);
-    Bytes seen(static_cast<size_t>(CapacityTable(wiring.CapacityChoice)));
-    for (uint32_t m = 0; m < seen.size(); ++m) {
-        uint32_t memoryAddress = 0;
-        for (int k = 0; k < varying; ++k)
-            memoryAddress |= static_cast<uint32_t>(Bit(m, wiring.AddressLine[static_cast<size_t>(k)])) << k;
-        const uint8_t stored = burnt.at(memoryAddress);
-        uint32_t value = 0;
-        for (int j = 0; j < 8; ++j)
-            value |= static_cast<uint32_t>(Bit(stored, wiring.DataPin[static_cast<size_t>(j)])) << j;
-        seen[m] = static_cast<uint8_t>(value);
-    }
-    return seen;
+    const auto varying = static_cast<size_t>(VaryingAddressPins(wiring.CapacityChoice));
+    return testing::MicrocontrollerView(burnt, std::span(wiring.AddressLine.data(), varying),
+                                        wiring.DataPin);
 }
 
 Bytes BurnInMemory(const Bytes& source, const LineWiring& wiring)
