@@ -1,0 +1,139 @@
+#include "cli_options.h"
+
+#include "cli_errors.h"
+
+#include <charconv>
+#include <getopt.h>
+#include <string_view>
+
+namespace ravelpin::cli {
+
+namespace {
+
+enum LongOnly { kWriteWiring = 256, kVerify, kStrict };
+
+constexpr option kOptions[] = {
+    {"capacity", required_argument, nullptr, 'c'},
+    {"address", required_argument, nullptr, 'a'},
+    {"data", required_argument, nullptr, 'd'},
+    {"wiring", required_argument, nullptr, 'w'},
+    {"write-wiring", required_argument, nullptr, kWriteWiring},
+    {"descramble", no_argument, nullptr, 'r'},
+    {"verify", no_argument, nullptr, kVerify},
+    {"output-format", required_argument, nullptr, 'O'},
+    {"fill", required_argument, nullptr, 'f'},
+    {"strict", no_argument, nullptr, kStrict},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+uint8_t ParseFill(std::string_view text)
+{
+    const bool hex = text.starts_with("0x") || text.starts_with("0X");
+    const std::string_view digits = text.substr(hex ? 2 : 0);
+    unsigned value = 256;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value > 255)
+        throw UsageError("octet de remplissage incorrect « " + std::string(text) +
+                         " » : 0 à 255, ou 0x00 à 0xFF");
+    return static_cast<uint8_t>(value);
+}
+
+} // namespace
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    opterr = 0;
+    optind = 0; // also resets getopt's state between calls
+    while (true) {
+        const int previous = optind;
+        optopt = 0;
+        const int option = getopt_long(argc, argv, ":c:a:d:w:rO:f:hV", kOptions, nullptr);
+        if (option == -1)
+            break;
+        switch (option) {
+        case 'c': options.capacity = optarg; break;
+        case 'a': options.address = optarg; break;
+        case 'd': options.data = optarg; break;
+        case 'w': options.wiringFile = optarg; break;
+        case kWriteWiring: options.writeWiring = optarg; break;
+        case 'r': options.descramble = true; break;
+        case kVerify: options.verify = true; break;
+        case 'O': options.outputFormat = optarg; break;
+        case 'f': options.fill = ParseFill(optarg); break;
+        case kStrict: options.strict = true; break;
+        case 'h': options.help = true; break;
+        case 'V': options.version = true; break;
+        case ':':
+            throw UsageError("l'option « " + std::string(argv[optind - 1]) + " » attend une valeur");
+        default:
+            throw UsageError("option inconnue « " +
+                             std::string(optopt ? std::string("-") + static_cast<char>(optopt)
+                                                : argv[std::max(previous, optind - 1)]) +
+                             " »");
+        }
+    }
+    for (int n = optind; n < argc; ++n)
+        options.operands.emplace_back(argv[n]);
+    if (options.help || options.version)
+        return options;
+
+    if (options.wiringFile && (options.capacity || options.address || options.data))
+        throw UsageError("--wiring donne déjà la capacité et le câblage ; "
+                         "--capacity, --address et --data n'y ajoutent rien");
+    if (options.writeWiring && options.wiringFile)
+        throw UsageError("--write-wiring écrit le câblage des options, pas celui d'un fichier");
+    const size_t wanted = options.writeWiring && options.operands.empty() ? 0 : 2;
+    if (options.operands.size() != wanted)
+        throw UsageError(options.operands.size() < 2 ? "il manque la source ou la destination"
+                                                     : "trop d'arguments");
+    if (options.verify && options.operands.at(1) == "-")
+        throw UsageError("--verify relit la destination : elle ne peut pas être la sortie standard");
+    return options;
+}
+
+std::string HelpText()
+{
+    return R"(Usage : ravelpin-cli [OPTION]... SOURCE DESTINATION
+  ou :  ravelpin-cli --write-wiring=FICHIER [OPTION]...
+Réécrit une image d'EPROM pour une mémoire câblée dans le désordre, comme la
+fenêtre de Ravelpin : la SOURCE est l'image que le microcontrôleur doit voir,
+la DESTINATION celle à programmer. « - » désigne l'entrée ou la sortie standard.
+
+Câblage :
+  -c, --capacity=TAILLE      4Ko, 8Ko, ... 64Ko, 128Ko, ... 16Mo, ou en octets
+  -a, --address=LISTE        pour chaque broche d'adresse de la mémoire, A0
+                             d'abord, la ligne du microcontrôleur qui l'atteint
+                             (par ex. A1,A0,A2,A3,...) ; par défaut, l'identité
+  -d, --data=LISTE           pour chaque ligne de données du microcontrôleur,
+                             D0 d'abord, la broche de la mémoire qu'elle lit
+  -w, --wiring=FICHIER       lit la capacité et le câblage dans un fichier
+      --write-wiring=FICHIER écrit la capacité et le câblage des options dans
+                             un fichier (« A3 = A7 », « D0 = D5 », # commentaires)
+
+Conversion :
+  -r, --descramble           l'inverse : d'une image lue dans la mémoire, tire
+                             ce que voit le microcontrôleur (câblage sans
+                             répétition exigé)
+      --verify               relit la destination, défait le câblage et compare
+                             avec la source (avec des lignes répétées, compare
+                             avec l'image calculée)
+  -O, --output-format=FORMAT binary, ihex, srec, s19, s28 ou s37 ; sinon d'après
+                             l'extension de la destination (.hex, .ihx, .s19,
+                             .s28, .s37, .srec, .mot), binaire sinon
+  -f, --fill=OCTET           octet des trous et de la fin d'une source binaire
+                             courte (défaut 0xFF, EPROM effacée)
+      --strict               refuse une source binaire plus courte que la capacité
+  -h, --help                 affiche cette aide
+  -V, --version              affiche la version
+
+Le format de la source (binaire, Intel HEX, S-records) se reconnaît à son contenu.
+Code de sortie : 0 réussite, 1 entrées refusées, 2 erreur de fichier ou de
+vérification, 64 ligne de commande incorrecte.
+)";
+}
+
+} // namespace ravelpin::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ravelpin::cli {
+
+// What the command line asks for, before any file is looked at.
+struct Options {
+    bool descramble = false;
+    bool verify = false;
+    bool strict = false;
+    bool help = false;
+    bool version = false;
+    uint8_t fill = 0xFF;
+    std::optional<std::string> capacity;
+    std::optional<std::string> address;
+    std::optional<std::string> data;
+    std::optional<std::string> wiringFile;
+    std::optional<std::string> writeWiring;
+    std::optional<std::string> outputFormat;
+    std::vector<std::string> operands;
+};
+
+// Parses GNU-style options. Throws UsageError for an unknown option, a
+// missing or malformed value, or a wrong number of operands.
+Options ParseOptions(int argc, char** argv);
+
+// The text of --help.
+std::string HelpText();
+
+} // namespace ravelpin::cli

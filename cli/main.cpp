@@ -1,0 +1,51 @@
+#include "cli_errors.h"
+#include "cli_options.h"
+#include "cli_run.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
+namespace {
+
+void Say(const std::string& text)
+{
+    std::fprintf(stderr, "ravelpin-cli: %s\n", text.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace ravelpin::cli;
+    try {
+        const Options options = ParseOptions(argc, argv);
+        if (options.help) {
+            std::fputs(HelpText().c_str(), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::puts("ravelpin-cli 1.0.0.0");
+            return 0;
+        }
+        RunCommand(options, [](const std::string& text) { Say("avis : " + text); });
+        return 0;
+    } catch (const UsageError& error) {
+        Say(error.Message());
+        Say("« ravelpin-cli --help » décrit les options");
+        return 64;
+    } catch (const CheckFailure& error) {
+        Say(error.Message());
+        return 1;
+    } catch (const ravelpin::Exception& error) {
+        Say(error.Message());
+        return 2;
+    } catch (const std::bad_alloc&) {
+        Say("mémoire insuffisante");
+        return 2;
+    } catch (const std::exception& error) {
+        Say(std::string("erreur interne : ") + error.what());
+        return 2;
+    }
+}

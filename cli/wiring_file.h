@@ -1,0 +1,19 @@
+#pragma once
+
+#include "board_wiring.h"
+
+#include <string>
+#include <string_view>
+
+namespace ravelpin::cli {
+
+// Reads a wiring file: one "A3 = A7" (memory pin = microcontroller line) or
+// "D0 = D5" (microcontroller line = memory pin) per line, the capacity on a
+// line of its own, "#" starting a comment. Pins not named keep the line of
+// their own number. Throws CheckFailure naming the line at fault.
+BoardWiring ReadWiringFile(std::string_view text);
+
+// The file that ReadWiringFile reads back as wiring.
+std::string WiringFileText(const BoardWiring& wiring);
+
+} // namespace ravelpin::cli
