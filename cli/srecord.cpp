@@ -47,10 +47,7 @@ void AppendRecord(std::string& text, int type, uint32_t address, int addressByte
 void ReadSRecords(std::string_view text, const DataSink& sink)
 {
     uint32_t dataRecords = 0;
-    bool ended = false;
-    int lastLine = 0;
     ForEachLine(text, [&](int number, std::string_view line) {
-        lastLine = number;
         if (line.empty())
             return true;
         if (line.size() < 2 || line[0] != 'S' || line[1] < '0' || line[1] > '9')
@@ -94,15 +91,12 @@ void ReadSRecords(std::string_view text, const DataSink& sink)
         case 7:
         case 8:
         case 9:
-            ended = true;
             return false;
         default: // S0, the header, names the file and holds no memory data
             break;
         }
         return true;
     });
-    if (!ended)
-        RecordFailure(lastLine + 1, "fin du fichier sans enregistrement de fin (S7, S8 ou S9)");
 }
 
 std::string WriteSRecords(std::span<const uint8_t> image, int addressBytes)

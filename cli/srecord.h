@@ -10,9 +10,9 @@
 namespace ravelpin::cli {
 
 // Reads Motorola S-records (S0 to S9 but the reserved S4) up to the
-// termination record, handing each data record to sink. A count record
-// (S5, S6) must match the data records before it. Throws CheckFailure naming
-// the line of a malformed record, or of a missing termination.
+// termination record, if any (it only gives a start address), handing each
+// data record to sink. A count record (S5, S6) must match the data records
+// before it. Throws CheckFailure naming the line of a malformed record.
 void ReadSRecords(std::string_view text, const DataSink& sink);
 
 // The whole image as S-records with addresses of addressBytes bytes (2: S1

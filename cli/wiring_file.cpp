@@ -28,8 +28,6 @@ std::string_view Trimmed(std::string_view text)
 Assignment ParseAssignment(std::string_view text)
 {
     const auto equals = text.find('=');
-    if (equals == std::string_view::npos)
-        throw CheckFailure("« " + std::string(text) + " » n'est ni une capacité ni une ligne « A3 = A7 »");
     const std::string_view left = Trimmed(text.substr(0, equals));
     const char side = left.empty() ? '?' : static_cast<char>(left.front() & ~0x20);
     if (side != 'A' && side != 'D')
@@ -56,9 +54,16 @@ BoardWiring ReadWiringFile(std::string_view text)
             continue;
         try {
             if (line.find('=') == std::string_view::npos) {
+                int parsed = 0;
+                try {
+                    parsed = ParseCapacity(line);
+                } catch (const CheckFailure&) {
+                    throw CheckFailure("« " + std::string(line) +
+                                       " » n'est ni une capacité ni une ligne « A3 = A7 »");
+                }
                 if (lines)
                     throw CheckFailure("capacité donnée deux fois");
-                lines = ParseCapacity(line);
+                lines = parsed;
             } else {
                 assignments.emplace_back(number, ParseAssignment(line));
             }

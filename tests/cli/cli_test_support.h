@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli_process.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ravelpin::testing {
+
+// A list option's value: "A3,A0,A1" for prefix 'A'.
+template <class Lines>
+std::string LineList(char prefix, const Lines& lines)
+{
+    std::string text;
+    for (int line : lines)
+        text += (text.empty() ? "" : ",") + std::string(1, prefix) + std::to_string(line);
+    return text;
+}
+
+inline std::vector<int> RandomPermutation(size_t lines, std::mt19937& random)
+{
+    std::vector<int> rows(lines);
+    std::iota(rows.begin(), rows.end(), 0);
+    std::shuffle(rows.begin(), rows.end(), random);
+    return rows;
+}
+
+inline std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class CliTest : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+};
+
+} // namespace ravelpin::testing
