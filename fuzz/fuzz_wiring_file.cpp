@@ -1,0 +1,26 @@
+// Any text given to the wiring-file reader either fails with CheckFailure or
+// gives a wiring that its own file text reads back unchanged.
+#include "cli/cli_errors.h"
+#include "cli/wiring_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace ravelpin::cli;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    BoardWiring wiring;
+    try {
+        wiring = ReadWiringFile(text);
+    } catch (const CheckFailure&) {
+        return 0;
+    }
+    const BoardWiring again = ReadWiringFile(WiringFileText(wiring));
+    const auto rows = wiring.VaryingRows();
+    const auto rowsAgain = again.VaryingRows();
+    if (again.lines != wiring.lines || again.data != wiring.data ||
+        !std::equal(rows.begin(), rows.end(), rowsAgain.begin(), rowsAgain.end()))
+        std::abort();
+    return 0;
+}
