@@ -12,7 +12,9 @@
 #include "remap/file_system.h"
 #include "remap/wiring_reach.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 
 namespace ravelpin::cli {
@@ -59,8 +61,22 @@ BoardWiring Wiring(const Options& options)
 {
     if (!options.wiringFile)
         return WiringFromOptions(options);
-    const auto content = ReadWholeFile(*options.wiringFile);
+    const InputFile file(*options.wiringFile);
+    const auto content = file.Bytes();
     return ReadWiringFile(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+}
+
+std::span<const uint8_t> AsBytes(const std::string& text)
+{
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+void Write(const std::string& destination, std::span<const uint8_t> image, const OutputFormat& format)
+{
+    if (format.format == Format::Binary)
+        WriteFileAtomically(destination, image);
+    else
+        WriteFileAtomically(destination, AsBytes(EncodeRecords(image, format)));
 }
 
 void CheckPaths(const std::string& source, const std::string& destination)
@@ -83,24 +99,29 @@ void CheckWiring(const BoardWiring& wiring, bool descramble)
     }
 }
 
-void Verify(const std::string& destination, const std::vector<uint8_t>& input,
-            const std::vector<uint8_t>& output, const BoardWiring& wiring, bool descramble,
+void Verify(const std::string& destination, std::span<const uint8_t> input,
+            std::span<const uint8_t> output, const BoardWiring& wiring, bool descramble,
             const LoadRules& rules)
 {
     LoadRules exact = rules;
     exact.strict = true;
-    std::vector<uint8_t> readBack;
+    const InputFile file(destination);
+    LoadedImage readBack;
     try {
-        readBack = LoadImage(ReadWholeFile(destination), exact, [](const std::string&) {});
+        readBack = LoadImage(file.Bytes(), exact, [](const std::string&) {});
     } catch (const CheckFailure& failure) {
         throw VerifyFailure("vérification : la destination relue est illisible : " + failure.Message());
     }
     // Undone, the destination must give the input back; a wiring with repeated
     // lines cannot be undone, so its output is compared as it was computed.
-    const bool reversible = PermutationProblems(wiring).empty();
-    const std::vector<uint8_t> undone =
-        !reversible ? readBack : descramble ? Scramble(readBack, wiring) : Descramble(readBack, wiring);
-    const std::vector<uint8_t>& expected = reversible ? input : output;
+    std::optional<ImageBuffer> undoing;
+    std::span<const uint8_t> undone = readBack.bytes;
+    std::span<const uint8_t> expected = output;
+    if (PermutationProblems(wiring).empty()) {
+        undoing = descramble ? Scramble(readBack.bytes, wiring) : Descramble(readBack.bytes, wiring);
+        undone = undoing->Bytes();
+        expected = input;
+    }
     const auto [differs, _] = std::mismatch(undone.begin(), undone.end(), expected.begin());
     if (differs == undone.end())
         return;
@@ -116,8 +137,7 @@ void RunCommand(const Options& options, const std::function<void(const std::stri
 {
     const BoardWiring wiring = Wiring(options);
     if (options.writeWiring) {
-        const std::string text = WiringFileText(wiring);
-        WriteFileAtomically(*options.writeWiring, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        WriteFileAtomically(*options.writeWiring, AsBytes(WiringFileText(wiring)));
         if (options.operands.empty())
             return;
     }
@@ -128,12 +148,13 @@ void RunCommand(const Options& options, const std::function<void(const std::stri
     CheckPaths(source, destination);
 
     const LoadRules rules{wiring.lines, options.fill, options.strict};
-    const std::vector<uint8_t> input = LoadImage(ReadWholeFile(source), rules, notice);
-    const std::vector<uint8_t> output =
-        options.descramble ? Descramble(input, wiring) : Scramble(input, wiring);
-    WriteFileAtomically(destination, Encode(output, format));
+    const InputFile file(source);
+    const LoadedImage input = LoadImage(file.Bytes(), rules, notice);
+    const ImageBuffer output =
+        options.descramble ? Descramble(input.bytes, wiring) : Scramble(input.bytes, wiring);
+    Write(destination, output.Bytes(), format);
     if (options.verify)
-        Verify(destination, input, output, wiring, options.descramble, rules);
+        Verify(destination, input.bytes, output.Bytes(), wiring, options.descramble, rules);
 }
 
 } // namespace ravelpin::cli

@@ -7,10 +7,23 @@
 
 namespace ravelpin::cli {
 
-// The whole content of a file, or of standard input for "-". Throws
-// CheckFailure when the file does not exist or is a folder, FileFailure when
-// it cannot be read.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// The whole content of a file, mapped when it is a regular file, or of
+// standard input for "-".
+class InputFile {
+public:
+    // Throws FileFailure when the file cannot be read.
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::span<const uint8_t> Bytes() const;
+
+private:
+    void* mapping_ = nullptr;
+    size_t mapped_ = 0;
+    std::vector<uint8_t> read_;
+};
 
 // Writes bytes to standard output for "-"; otherwise to a temporary file in
 // the destination's folder that replaces the destination (the file a link

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,9 +46,9 @@ std::vector<uint8_t> ReadAll(int fd, const std::string& path)
     struct stat info{};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         content.reserve(static_cast<size_t>(info.st_size));
-    uint8_t chunk[1 << 16];
+    std::vector<uint8_t> chunk(size_t{1} << 16);
     while (true) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -55,7 +56,7 @@ std::vector<uint8_t> ReadAll(int fd, const std::string& path)
         }
         if (got == 0)
             return content;
-        content.insert(content.end(), chunk, chunk + got);
+        content.insert(content.end(), chunk.begin(), chunk.begin() + got);
     }
 }
 
@@ -82,28 +83,48 @@ mode_t NewFileMode(const std::string& target)
 
 } // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path)
+InputFile::InputFile(const std::string& path)
 {
-    if (path == "-")
-        return Naming("entrée standard", [] { return ReadAll(STDIN_FILENO, "-"); });
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))
-        throw CheckFailure("Le fichier source n'existe pas");
-    if (S_ISDIR(info.st_mode))
-        throw CheckFailure("Le fichier source n'existe pas");
-    return Naming(path, [&] {
+    if (path == "-") {
+        read_ = Naming("entrée standard", [] { return ReadAll(STDIN_FILENO, "-"); });
+        return;
+    }
+    Naming(path, [&] {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             ThrowLastError(FileOp::Open, path);
+        struct stat info{};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            mapped_ = static_cast<size_t>(info.st_size);
+            mapping_ = ::mmap(nullptr, mapped_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (mapping_ != MAP_FAILED) {
+                ::close(fd);
+                return;
+            }
+            mapping_ = nullptr;
+        }
+        // Pipes, devices, empty files and whatever cannot be mapped are read.
         try {
-            auto content = ReadAll(fd, path);
-            ::close(fd);
-            return content;
+            read_ = ReadAll(fd, path);
         } catch (...) {
             ::close(fd);
             throw;
         }
+        ::close(fd);
     });
+}
+
+InputFile::~InputFile()
+{
+    if (mapping_)
+        ::munmap(mapping_, mapped_);
+}
+
+std::span<const uint8_t> InputFile::Bytes() const
+{
+    if (mapping_)
+        return {static_cast<const uint8_t*>(mapping_), mapped_};
+    return read_;
 }
 
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes)

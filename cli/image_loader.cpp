@@ -27,12 +27,24 @@ bool IsText(std::span<const uint8_t> content)
                        "), dès l'adresse " + AddressText(address));
 }
 
-std::vector<uint8_t> LoadBinary(std::span<const uint8_t> content, const LoadRules& rules,
-                                const std::function<void(const std::string&)>& notice)
+// An image filled with the fill byte.
+LoadedImage Blank(const LoadRules& rules)
+{
+    LoadedImage image{ImageBuffer(size_t{1} << rules.lines), {}};
+    const auto bytes = image.own->Bytes();
+    std::fill(bytes.begin(), bytes.end(), rules.fill);
+    image.bytes = bytes;
+    return image;
+}
+
+LoadedImage LoadBinary(std::span<const uint8_t> content, const LoadRules& rules,
+                       const std::function<void(const std::string&)>& notice)
 {
     const size_t count = size_t{1} << rules.lines;
     if (content.size() > count)
         BeyondCapacity(count, rules.lines);
+    if (content.size() == count)
+        return {std::nullopt, content};
     if (content.size() < count) {
         const std::string size = "la source fait " + std::to_string(content.size()) + " octets";
         if (rules.strict)
@@ -41,19 +53,20 @@ std::vector<uint8_t> LoadBinary(std::span<const uint8_t> content, const LoadRule
         std::snprintf(fill, sizeof fill, "0x%02X", rules.fill);
         notice(size + " ; complétée jusqu'à " + CapacityName(rules.lines) + " avec " + fill);
     }
-    std::vector<uint8_t> image(count, rules.fill);
-    std::copy(content.begin(), content.end(), image.begin());
+    LoadedImage image = Blank(rules);
+    std::copy(content.begin(), content.end(), image.own->Bytes().begin());
     return image;
 }
 
-std::vector<uint8_t> LoadRecords(std::string_view text, Format format, const LoadRules& rules)
+LoadedImage LoadRecords(std::string_view text, Format format, const LoadRules& rules)
 {
     const size_t count = size_t{1} << rules.lines;
-    std::vector<uint8_t> image(count, rules.fill);
+    LoadedImage image = Blank(rules);
+    const auto bytes = image.own->Bytes();
     std::vector<bool> given(count);
     uint64_t firstBeyond = std::numeric_limits<uint64_t>::max();
-    const DataSink place = [&](uint64_t address, std::span<const uint8_t> bytes, int line) {
-        for (size_t n = 0; n < bytes.size(); ++n) {
+    const DataSink place = [&](uint64_t address, std::span<const uint8_t> data, int line) {
+        for (size_t n = 0; n < data.size(); ++n) {
             const uint64_t at = address + n;
             if (at >= count) {
                 firstBeyond = std::min(firstBeyond, at);
@@ -62,7 +75,7 @@ std::vector<uint8_t> LoadRecords(std::string_view text, Format format, const Loa
             if (given[at])
                 RecordFailure(line, "l'adresse " + AddressText(at) + " reçoit une deuxième valeur");
             given[at] = true;
-            image[at] = bytes[n];
+            bytes[at] = data[n];
         }
     };
     if (format == Format::IntelHex)
@@ -97,8 +110,8 @@ Format DetectFormat(std::span<const uint8_t> content)
     return Format::Binary;
 }
 
-std::vector<uint8_t> LoadImage(std::span<const uint8_t> content, const LoadRules& rules,
-                               const std::function<void(const std::string&)>& notice)
+LoadedImage LoadImage(std::span<const uint8_t> content, const LoadRules& rules,
+                      const std::function<void(const std::string&)>& notice)
 {
     const Format format = DetectFormat(content);
     if (format == Format::Binary)

@@ -63,14 +63,10 @@ OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
     return format;
 }
 
-std::vector<uint8_t> Encode(std::span<const uint8_t> image, const OutputFormat& format)
+std::string EncodeRecords(std::span<const uint8_t> image, const OutputFormat& format)
 {
-    if (format.format == Format::Binary)
-        return {image.begin(), image.end()};
-    const std::string text = format.format == Format::IntelHex
-                                 ? WriteIntelHex(image)
-                                 : WriteSRecords(image, format.addressBytes);
-    return {text.begin(), text.end()};
+    return format.format == Format::IntelHex ? WriteIntelHex(image)
+                                             : WriteSRecords(image, format.addressBytes);
 }
 
 } // namespace ravelpin::cli

@@ -21,6 +21,7 @@ struct OutputFormat {
 OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
                                 const std::string& destination, int lines);
 
-std::vector<uint8_t> Encode(std::span<const uint8_t> image, const OutputFormat& format);
+// The image as HEX or S-record text; a binary image is written as it is.
+std::string EncodeRecords(std::span<const uint8_t> image, const OutputFormat& format);
 
 } // namespace ravelpin::cli

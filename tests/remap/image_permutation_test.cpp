@@ -16,6 +16,14 @@ namespace {
 
 using testing::Bytes;
 
+ByteMap Identity()
+{
+    ByteMap map{};
+    for (size_t b = 0; b < map.size(); ++b)
+        map[b] = static_cast<uint8_t>(b);
+    return map;
+}
+
 std::vector<int> RandomPermutation(size_t lines, std::mt19937& random)
 {
     std::vector<int> rows(lines);
@@ -39,12 +47,12 @@ TEST(GatherImage, GivesWhatTheStreamingPassGivesForAnyWiring)
             AddressPass(image, rows, count, [&](uint8_t byte) { streamed.push_back(byte); });
         } catch (const std::out_of_range&) {
             Bytes untouched(static_cast<size_t>(count), 0x5A);
-            EXPECT_THROW(GatherImage(image, rows, untouched), std::out_of_range);
+            EXPECT_THROW(GatherImage(image, rows, Identity(), untouched), std::out_of_range);
             EXPECT_EQ(untouched, Bytes(static_cast<size_t>(count), 0x5A));
             continue;
         }
         Bytes gathered(static_cast<size_t>(count));
-        GatherImage(image, rows, gathered);
+        GatherImage(image, rows, Identity(), gathered);
         EXPECT_EQ(gathered, streamed) << "trial " << trial;
     }
 }
@@ -59,19 +67,15 @@ TEST(ImagePermutation, RoundTripsAndReadsBackThroughTheWiringAtEveryLineCount)
         std::shuffle(dataPin.begin(), dataPin.end(), random);
 
         Bytes burnt(source.size());
-        GatherImage(source, rows, burnt);
         const auto data = DataPassTable(DataWeights(dataPin));
-        for (auto& byte : burnt)
-            byte = data[byte];
+        GatherImage(source, rows, data, burnt);
         ASSERT_EQ(testing::MicrocontrollerView(burnt, rows, dataPin), source) << lines << " lines";
 
-        std::array<uint8_t, 256> undo{};
-        for (size_t b = 0; b < 256; ++b)
+        ByteMap undo{};
+        for (size_t b = 0; b < undo.size(); ++b)
             undo[data[b]] = static_cast<uint8_t>(b);
-        for (auto& byte : burnt)
-            byte = undo[byte];
         Bytes seen(source.size());
-        ScatterImage(burnt, rows, seen);
+        ScatterImage(burnt, rows, undo, seen);
         ASSERT_EQ(seen, source) << lines << " lines";
     }
 }
@@ -83,9 +87,9 @@ TEST(ScatterImage, RefusesAWiringThatIsNoPermutation)
     std::vector<int> rows(12);
     std::iota(rows.begin(), rows.end(), 0);
     rows[3] = 4;
-    EXPECT_THROW(ScatterImage(burnt, rows, seen), std::invalid_argument);
+    EXPECT_THROW(ScatterImage(burnt, rows, Identity(), seen), std::invalid_argument);
     rows[3] = 12;
-    EXPECT_THROW(ScatterImage(burnt, rows, seen), std::invalid_argument);
+    EXPECT_THROW(ScatterImage(burnt, rows, Identity(), seen), std::invalid_argument);
 }
 
 } // namespace

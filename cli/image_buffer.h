@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace ravelpin::cli {
+
+// A zeroed run of bytes for a whole image, in memory the kernel may back with
+// huge pages, so that a 16 MiB image costs a few page faults, not thousands.
+class ImageBuffer {
+public:
+    explicit ImageBuffer(size_t size);
+    ~ImageBuffer();
+    ImageBuffer(ImageBuffer&& other) noexcept;
+    ImageBuffer& operator=(ImageBuffer&& other) noexcept;
+    ImageBuffer(const ImageBuffer&) = delete;
+    ImageBuffer& operator=(const ImageBuffer&) = delete;
+
+    std::span<uint8_t> Bytes() { return {data_, size_}; }
+    std::span<const uint8_t> Bytes() const { return {data_, size_}; }
+
+private:
+    void* mapping_ = nullptr;
+    size_t mapped_ = 0;
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+} // namespace ravelpin::cli

@@ -1,0 +1,50 @@
+#include "image_buffer.h"
+
+#include <new>
+#include <sys/mman.h>
+#include <utility>
+
+namespace ravelpin::cli {
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+} // namespace
+
+ImageBuffer::ImageBuffer(size_t size) : size_(size)
+{
+    if (size == 0)
+        return;
+    // One huge page more than needed, so that the bytes can start on a boundary.
+    mapped_ = size + kHugePage;
+    mapping_ = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping_ == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<uintptr_t>(mapping_);
+    data_ = reinterpret_cast<uint8_t*>((start + kHugePage - 1) & ~(kHugePage - 1));
+    ::madvise(data_, size, MADV_HUGEPAGE);
+}
+
+ImageBuffer::~ImageBuffer()
+{
+    if (mapping_)
+        ::munmap(mapping_, mapped_);
+}
+
+ImageBuffer::ImageBuffer(ImageBuffer&& other) noexcept
+    : mapping_(std::exchange(other.mapping_, nullptr)), mapped_(std::exchange(other.mapped_, 0)),
+      data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+{
+}
+
+ImageBuffer& ImageBuffer::operator=(ImageBuffer&& other) noexcept
+{
+    std::swap(mapping_, other.mapping_);
+    std::swap(mapped_, other.mapped_);
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+}
+
+} // namespace ravelpin::cli
