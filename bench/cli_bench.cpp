@@ -1,11 +1,11 @@
 // A whole 16 MiB run of ravelpin-cli with 24 scrambled lines, beside
 // srec_cat doing a comparable whole-image job (binary in, bit-reverse filter,
 // binary out) and cp of the same file, each as a process of its own.
+#include "bench_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <random>
 #include <spawn.h>
@@ -20,31 +20,6 @@ extern char** environ;
 namespace {
 
 constexpr size_t kSize = size_t{16} << 20;
-
-// A folder holding a 16 MiB image, current while the benchmarks run.
-class BenchFolder {
-public:
-    BenchFolder() : previous_(std::filesystem::current_path())
-    {
-        root_ = std::filesystem::temp_directory_path() / ("ravelpin-cli-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_);
-        std::filesystem::current_path(root_);
-        std::vector<char> image(kSize);
-        std::mt19937 random(16);
-        for (auto& byte : image)
-            byte = static_cast<char>(random());
-        std::ofstream("image.bin", std::ios::binary).write(image.data(), static_cast<std::streamsize>(kSize));
-    }
-    ~BenchFolder()
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
-    }
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
-};
 
 // Runs a program found on the PATH or by its path, and waits for it.
 void Run(std::vector<std::string> words)
@@ -75,7 +50,7 @@ std::string ScrambledAddressList()
 
 void Measure(benchmark::State& state, const std::vector<std::string>& command)
 {
-    BenchFolder folder;
+    ravelpin::bench::BenchFolder folder(kSize);
     Run(command); // the first run warms the page cache
     for (auto _ : state)
         Run(command);

@@ -2,6 +2,8 @@
 // floors: (a) one read of the source, then two 64 KiB files written in one
 // call each; (b) the same with the writes in 128-byte blocks, the least the
 // writer's block rule allows.
+#include "bench_folder.h"
+
 #include "remap/address_pass.h"
 #include "remap/conversion_run.h"
 #include "remap/data_pass.h"
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <fcntl.h>
 #include <numeric>
 #include <random>
@@ -33,39 +34,7 @@ LineWiring ScrambledWiring()
     return wiring;
 }
 
-std::vector<uint8_t> Image()
-{
-    std::vector<uint8_t> image(kSize);
-    std::mt19937 random(1);
-    for (auto& byte : image)
-        byte = static_cast<uint8_t>(random());
-    return image;
-}
-
-// A folder holding a 64 KiB source, current for the benchmark's life.
-class BenchFolder {
-public:
-    BenchFolder() : previous_(std::filesystem::current_path())
-    {
-        root_ = std::filesystem::temp_directory_path() / ("ravelpin-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_);
-        std::filesystem::current_path(root_);
-        const auto image = Image();
-        const int fd = ::open("source.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, image.data(), image.size()) != static_cast<ssize_t>(image.size()))
-            throw std::runtime_error("cannot write source.bin");
-        ::close(fd);
-    }
-    ~BenchFolder()
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
-    }
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
-};
+std::vector<uint8_t> Image() { return ravelpin::bench::RandomImage(kSize); }
 
 class SilentReports : public ravelpin::RunReports {
 public:
@@ -103,11 +72,11 @@ BENCHMARK(BM_DataPass);
 
 void BM_WholeRun(benchmark::State& state)
 {
-    BenchFolder folder;
+    ravelpin::bench::BenchFolder folder(kSize);
     const auto wiring = ScrambledWiring();
     SilentReports reports;
     for (auto _ : state)
-        ravelpin::ConversionRun("source.bin", "burn.bin", wiring, reports);
+        ravelpin::ConversionRun("image.bin", "burn.bin", wiring, reports);
 }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kMicrosecond);
 
@@ -121,10 +90,10 @@ void WriteFile(const char* path, const std::vector<uint8_t>& bytes, size_t block
 
 void Floor(benchmark::State& state, size_t block)
 {
-    BenchFolder folder;
+    ravelpin::bench::BenchFolder folder(kSize);
     std::vector<uint8_t> image(kSize);
     for (auto _ : state) {
-        const int fd = ::open("source.bin", O_RDONLY);
+        const int fd = ::open("image.bin", O_RDONLY);
         benchmark::DoNotOptimize(::read(fd, image.data(), image.size()));
         ::close(fd);
         WriteFile("tmp.001", image, block);
