@@ -168,6 +168,29 @@ private slots:
         QCOMPARE(Control(name)->geometry(), place);
     }
 
+    void glyphButtonsShowTheirGlyphsOnTheButtonColour()
+    {
+        QCOMPARE(Control<QPushButton>("BoutonCreer")->text(), QStringLiteral("   Creer"));
+        for (const char* name : {"BoutonCreer", "BoutonDest", "BoutonSource"}) {
+            auto* button = Control<QPushButton>(name);
+            QCOMPARE(button->iconSize(), QSize(16, 16));
+            const QImage glyph = button->icon().pixmap(16, 16).toImage();
+            QCOMPARE(glyph.size(), QSize(16, 16));
+            QCOMPARE(glyph.pixelColor(0, 15).alpha(), 0); // the bottom-left colour is see-through
+            int opaque = 0;
+            int black = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    opaque += glyph.pixelColor(x, y).alpha() == 255;
+                    black += glyph.pixelColor(x, y) == QColor(Qt::black);
+                }
+            QVERIFY2(opaque > 30 && opaque < 256, name);
+            QVERIFY2(black > 10, name);
+        }
+        QVERIFY(Control<QPushButton>("BoutonDest")->text().isEmpty());
+        QVERIFY(Control<QPushButton>("BoutonSource")->text().isEmpty());
+    }
+
     void tabVisitsTheControlsInTheirOrder()
     {
         QStringList expected{"Source", "Destination", "BoutonSource", "BoutonDest"};
