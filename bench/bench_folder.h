@@ -25,12 +25,14 @@ class BenchFolder {
 public:
     explicit BenchFolder(size_t imageSize) : previous_(std::filesystem::current_path())
     {
-        root_ = std::filesystem::temp_directory_path() / ("ravelpin-bench-" + std::to_string(::getpid()));
+        root_ = std::filesystem::temp_directory_path() /
+                ("ravelpin-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_);
         std::filesystem::current_path(root_);
         const auto image = RandomImage(imageSize);
         std::ofstream("image.bin", std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+            .write(reinterpret_cast<const char*>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
     }
     ~BenchFolder()
     {

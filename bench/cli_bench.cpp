@@ -66,7 +66,8 @@ BENCHMARK(BM_RavelpinCli)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SrecCatBitReverse(benchmark::State& state)
 {
-    Measure(state, {"srec_cat", "image.bin", "-binary", "-bit-reverse", "-o", "reversed.bin", "-binary"});
+    Measure(state,
+            {"srec_cat", "image.bin", "-binary", "-bit-reverse", "-o", "reversed.bin", "-binary"});
 }
 BENCHMARK(BM_SrecCatBitReverse)->Unit(benchmark::kMillisecond)->UseRealTime();
 

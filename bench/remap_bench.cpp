@@ -34,7 +34,10 @@ LineWiring ScrambledWiring()
     return wiring;
 }
 
-std::vector<uint8_t> Image() { return ravelpin::bench::RandomImage(kSize); }
+std::vector<uint8_t> Image()
+{
+    return ravelpin::bench::RandomImage(kSize);
+}
 
 class SilentReports : public ravelpin::RunReports {
 public:
@@ -63,7 +66,8 @@ void BM_DataPass(benchmark::State& state)
     const auto table = ravelpin::DataPassTable(ravelpin::DataWeights(ScrambledWiring().DataPin));
     std::vector<uint8_t> out(kSize);
     for (auto _ : state) {
-        std::transform(image.begin(), image.end(), out.begin(), [&](uint8_t b) { return table[b]; });
+        std::transform(image.begin(), image.end(), out.begin(),
+                       [&](uint8_t b) { return table[b]; });
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kSize));
@@ -101,10 +105,16 @@ void Floor(benchmark::State& state, size_t block)
     }
 }
 
-void BM_FloorOneCallWrites(benchmark::State& state) { Floor(state, kSize); }
+void BM_FloorOneCallWrites(benchmark::State& state)
+{
+    Floor(state, kSize);
+}
 BENCHMARK(BM_FloorOneCallWrites)->Unit(benchmark::kMicrosecond);
 
-void BM_Floor128ByteWrites(benchmark::State& state) { Floor(state, 128); }
+void BM_Floor128ByteWrites(benchmark::State& state)
+{
+    Floor(state, 128);
+}
 BENCHMARK(BM_Floor128ByteWrites)->Unit(benchmark::kMicrosecond);
 
 } // namespace

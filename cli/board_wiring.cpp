@@ -46,8 +46,9 @@ void SideProblems(std::span<const int> entries, char prefix, const char* entryKi
             if (entries[static_cast<size_t>(k)] == value)
                 users.push_back(k);
         if (users.size() > 1)
-            problems.push_back(std::string("la ") + valueKind + " " + prefix + std::to_string(value) +
-                               " est reliée aux " + entryKind + "s " + Names(prefix, users));
+            problems.push_back(std::string("la ") + valueKind + " " + prefix +
+                               std::to_string(value) + " est reliée aux " + entryKind + "s " +
+                               Names(prefix, users));
     }
 }
 
@@ -70,8 +71,8 @@ int ParseLine(std::string_view token, char prefix, int limit)
         digits.remove_prefix(1);
     int line = -1;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), line);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || line < 0 ||
-        line >= limit)
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        line < 0 || line >= limit)
         throw CheckFailure("ligne inconnue « " + std::string(text) + " » : " + prefix + "0 à " +
                            prefix + std::to_string(limit - 1) + " attendu");
     return line;

@@ -35,7 +35,8 @@ uint8_t ParseFill(std::string_view text)
     unsigned value = 256;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value > 255)
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        value > 255)
         throw UsageError("octet de remplissage incorrect « " + std::string(text) +
                          " » : 0 à 255, ou 0x00 à 0xFF");
     return static_cast<uint8_t>(value);
@@ -68,7 +69,8 @@ Options ParseOptions(int argc, char** argv)
         case 'h': options.help = true; break;
         case 'V': options.version = true; break;
         case ':':
-            throw UsageError("l'option « " + std::string(argv[optind - 1]) + " » attend une valeur");
+            throw UsageError("l'option « " + std::string(argv[optind - 1]) +
+                             " » attend une valeur");
         default:
             throw UsageError("option inconnue « " +
                              std::string(optopt ? std::string("-") + static_cast<char>(optopt)
@@ -91,7 +93,8 @@ Options ParseOptions(int argc, char** argv)
         throw UsageError(options.operands.size() < 2 ? "il manque la source ou la destination"
                                                      : "trop d'arguments");
     if (options.verify && options.operands.at(1) == "-")
-        throw UsageError("--verify relit la destination : elle ne peut pas être la sortie standard");
+        throw UsageError(
+            "--verify relit la destination : elle ne peut pas être la sortie standard");
     return options;
 }
 

@@ -22,8 +22,7 @@ namespace ravelpin::cli {
 namespace {
 
 // Turns the refusal of an option's value into a usage error.
-template <class Parse>
-auto OptionValue(const char* option, Parse&& parse)
+template <class Parse> auto OptionValue(const char* option, Parse&& parse)
 {
     try {
         return parse();
@@ -39,16 +38,16 @@ BoardWiring WiringFromOptions(const Options& options)
     const int lines = OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); });
     BoardWiring wiring = IdentityWiring(lines);
     if (options.address) {
-        wiring.address = OptionValue("--address", [&] {
-            return ParseLineList(*options.address, 'A', kMaxLines);
-        });
+        wiring.address = OptionValue(
+            "--address", [&] { return ParseLineList(*options.address, 'A', kMaxLines); });
         if (wiring.address.size() < static_cast<size_t>(lines))
             throw UsageError("--address : " + std::to_string(wiring.address.size()) +
                              " lignes pour " + std::to_string(lines) + " broches (A0 à A" +
                              std::to_string(lines - 1) + ")");
     }
     if (options.data) {
-        const auto data = OptionValue("--data", [&] { return ParseLineList(*options.data, 'D', 8); });
+        const auto data =
+            OptionValue("--data", [&] { return ParseLineList(*options.data, 'D', 8); });
         if (data.size() != wiring.data.size())
             throw UsageError("--data : " + std::to_string(data.size()) +
                              " broches pour les 8 lignes D0 à D7");
@@ -63,7 +62,8 @@ BoardWiring Wiring(const Options& options)
         return WiringFromOptions(options);
     const InputFile file(*options.wiringFile);
     const auto content = file.Bytes();
-    return ReadWiringFile(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    return ReadWiringFile(
+        std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
 }
 
 std::span<const uint8_t> AsBytes(const std::string& text)
@@ -71,7 +71,8 @@ std::span<const uint8_t> AsBytes(const std::string& text)
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-void Write(const std::string& destination, std::span<const uint8_t> image, const OutputFormat& format)
+void Write(const std::string& destination, std::span<const uint8_t> image,
+           const OutputFormat& format)
 {
     if (format.format == Format::Binary)
         WriteFileAtomically(destination, image);
@@ -81,7 +82,7 @@ void Write(const std::string& destination, std::span<const uint8_t> image, const
 
 void CheckPaths(const std::string& source, const std::string& destination)
 {
-    struct stat info{};
+    struct stat info {};
     if (source != "-" && (::stat(source.c_str(), &info) != 0 || S_ISDIR(info.st_mode)))
         throw CheckFailure("Le fichier source n'existe pas");
     if (source != "-" && destination != "-" &&
@@ -110,7 +111,8 @@ void Verify(const std::string& destination, std::span<const uint8_t> input,
     try {
         readBack = LoadImage(file.Bytes(), exact, [](const std::string&) {});
     } catch (const CheckFailure& failure) {
-        throw VerifyFailure("vérification : la destination relue est illisible : " + failure.Message());
+        throw VerifyFailure("vérification : la destination relue est illisible : " +
+                            failure.Message());
     }
     // Undone, the destination must give the input back; a wiring with repeated
     // lines cannot be undone, so its output is compared as it was computed.
@@ -118,7 +120,8 @@ void Verify(const std::string& destination, std::span<const uint8_t> input,
     std::span<const uint8_t> undone = readBack.bytes;
     std::span<const uint8_t> expected = output;
     if (PermutationProblems(wiring).empty()) {
-        undoing = descramble ? Scramble(readBack.bytes, wiring) : Descramble(readBack.bytes, wiring);
+        undoing =
+            descramble ? Scramble(readBack.bytes, wiring) : Descramble(readBack.bytes, wiring);
         undone = undoing->Bytes();
         expected = input;
     }
@@ -127,8 +130,10 @@ void Verify(const std::string& destination, std::span<const uint8_t> input,
         return;
     const auto at = static_cast<size_t>(differs - undone.begin());
     char values[64];
-    std::snprintf(values, sizeof values, " : 0x%02X relu au lieu de 0x%02X", undone[at], expected[at]);
-    throw VerifyFailure("vérification : la destination diffère à l'adresse " + AddressText(at) + values);
+    std::snprintf(values, sizeof values, " : 0x%02X relu au lieu de 0x%02X", undone[at],
+                  expected[at]);
+    throw VerifyFailure("vérification : la destination diffère à l'adresse " + AddressText(at) +
+                        values);
 }
 
 } // namespace

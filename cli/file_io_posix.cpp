@@ -17,8 +17,7 @@ namespace {
 
 // Runs a file operation, turning its EInOutError into a FileFailure that
 // names the path.
-template <class Operation>
-auto Naming(const std::string& path, Operation&& operation)
+template <class Operation> auto Naming(const std::string& path, Operation&& operation)
 {
     try {
         return operation();
@@ -43,7 +42,7 @@ void WriteAll(int fd, std::span<const uint8_t> bytes, const std::string& path)
 std::vector<uint8_t> ReadAll(int fd, const std::string& path)
 {
     std::vector<uint8_t> content;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         content.reserve(static_cast<size_t>(info.st_size));
     std::vector<uint8_t> chunk(size_t{1} << 16);
@@ -64,7 +63,7 @@ std::vector<uint8_t> ReadAll(int fd, const std::string& path)
 std::string Target(const std::string& path)
 {
     char resolved[PATH_MAX];
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
         ::realpath(path.c_str(), resolved) != nullptr)
         return resolved;
@@ -73,7 +72,7 @@ std::string Target(const std::string& path)
 
 mode_t NewFileMode(const std::string& target)
 {
-    struct stat info{};
+    struct stat info {};
     if (::stat(target.c_str(), &info) == 0)
         return info.st_mode & 07777;
     const mode_t mask = ::umask(0);
@@ -93,7 +92,7 @@ InputFile::InputFile(const std::string& path)
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             ThrowLastError(FileOp::Open, path);
-        struct stat info{};
+        struct stat info {};
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
             mapped_ = static_cast<size_t>(info.st_size);
             mapping_ = ::mmap(nullptr, mapped_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);

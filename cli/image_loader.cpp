@@ -48,7 +48,8 @@ LoadedImage LoadBinary(std::span<const uint8_t> content, const LoadRules& rules,
     if (content.size() < count) {
         const std::string size = "la source fait " + std::to_string(content.size()) + " octets";
         if (rules.strict)
-            throw CheckFailure(size + ", moins que la capacité (" + CapacityName(rules.lines) + ")");
+            throw CheckFailure(size + ", moins que la capacité (" + CapacityName(rules.lines) +
+                               ")");
         char fill[8];
         std::snprintf(fill, sizeof fill, "0x%02X", rules.fill);
         notice(size + " ; complétée jusqu'à " + CapacityName(rules.lines) + " avec " + fill);

@@ -18,9 +18,9 @@ enum class Format { Binary, IntelHex, SRecord };
 Format DetectFormat(std::span<const uint8_t> content);
 
 struct LoadRules {
-    int lines = 15;       // the image holds 2^lines bytes
-    uint8_t fill = 0xFF;  // for gaps, and the tail of a short binary
-    bool strict = false;  // refuse a short binary instead of filling it
+    int lines = 15;      // the image holds 2^lines bytes
+    uint8_t fill = 0xFF; // for gaps, and the tail of a short binary
+    bool strict = false; // refuse a short binary instead of filling it
 };
 
 // An image of 2^lines bytes: the content itself when it is exactly that,

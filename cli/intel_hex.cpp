@@ -100,8 +100,7 @@ void ReadIntelHex(std::string_view text, const DataSink& sink)
         case 0x05:
             expectLength(4); // start addresses mean nothing to a memory image
             break;
-        default:
-            RecordFailure(number, "type d'enregistrement inconnu " + std::to_string(type));
+        default: RecordFailure(number, "type d'enregistrement inconnu " + std::to_string(type));
         }
         return true;
     });
@@ -115,7 +114,8 @@ std::string WriteIntelHex(std::span<const uint8_t> image)
     text.reserve(image.size() / kRecordBytes * 44 + 64);
     for (size_t at = 0; at < image.size(); at += kRecordBytes) {
         if (at % 0x10000 == 0 && image.size() > 0x10000) {
-            const uint8_t upper[2] = {static_cast<uint8_t>(at >> 24), static_cast<uint8_t>(at >> 16)};
+            const uint8_t upper[2] = {static_cast<uint8_t>(at >> 24),
+                                      static_cast<uint8_t>(at >> 16)};
             AppendRecord(text, 0x04, 0, upper);
         }
         AppendRecord(text, 0x00, static_cast<uint16_t>(at & 0xFFFF),

@@ -58,7 +58,8 @@ OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
         if (format.addressBytes == 0)
             format.addressBytes = needed;
         if (format.addressBytes < needed)
-            throw UsageError("les enregistrements S1 n'adressent que 64 Ko : choisissez s28 ou s37");
+            throw UsageError(
+                "les enregistrements S1 n'adressent que 64 Ko : choisissez s28 ou s37");
     }
     return format;
 }

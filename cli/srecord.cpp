@@ -90,8 +90,7 @@ void ReadSRecords(std::string_view text, const DataSink& sink)
             break;
         case 7:
         case 8:
-        case 9:
-            return false;
+        case 9: return false;
         default: // S0, the header, names the file and holds no memory data
             break;
         }

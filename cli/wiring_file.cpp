@@ -31,7 +31,8 @@ Assignment ParseAssignment(std::string_view text)
     const std::string_view left = Trimmed(text.substr(0, equals));
     const char side = left.empty() ? '?' : static_cast<char>(left.front() & ~0x20);
     if (side != 'A' && side != 'D')
-        throw CheckFailure("« " + std::string(left) + " » n'est pas une broche A0 à A23 ou D0 à D7");
+        throw CheckFailure("« " + std::string(left) +
+                           " » n'est pas une broche A0 à A23 ou D0 à D7");
     const int limit = side == 'A' ? kMaxLines : 8;
     return {side, ParseLine(left, side, limit), ParseLine(text.substr(equals + 1), side, limit)};
 }

@@ -10,10 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        ravelpin::cli::ReadIntelHex(text, [](uint64_t address, std::span<const uint8_t> bytes, int line) {
-            if (address + bytes.size() > (uint64_t{1} << 32) || bytes.size() > 255 || line < 1)
-                std::abort();
-        });
+        ravelpin::cli::ReadIntelHex(
+            text, [](uint64_t address, std::span<const uint8_t> bytes, int line) {
+                if (address + bytes.size() > (uint64_t{1} << 32) || bytes.size() > 255 || line < 1)
+                    std::abort();
+            });
     } catch (const ravelpin::cli::CheckFailure&) {
     }
     return 0;

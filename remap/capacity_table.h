@@ -7,7 +7,8 @@
 namespace ravelpin {
 
 // Item texts of the capacity selector, by capacity choice.
-inline constexpr std::array<std::string_view, 5> kCapacityItems{"4Ko", "8Ko", "16Ko", "32Ko", "64Ko"};
+inline constexpr std::array<std::string_view, 5> kCapacityItems{"4Ko", "8Ko", "16Ko", "32Ko",
+                                                                "64Ko"};
 
 // Byte count of a capacity choice; any choice outside 0-3 gives 65536.
 int32_t CapacityTable(int capacityChoice);

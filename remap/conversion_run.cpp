@@ -62,7 +62,8 @@ void ConversionRun(const std::string& source, const std::string& destination,
     // The intermediate file is read back in chunks; the loaded image is gone.
     std::array<uint8_t, 4096> chunk{};
     for (int32_t done = 0; done < count;) {
-        const auto size = static_cast<size_t>(std::min(count - done, static_cast<int32_t>(chunk.size())));
+        const auto size =
+            static_cast<size_t>(std::min(count - done, static_cast<int32_t>(chunk.size())));
         reader.Read(std::span(chunk.data(), size));
         for (size_t i = 0; i < size; ++i)
             writer.Write(dataPass[chunk[i]]);

@@ -20,7 +20,10 @@ constexpr uint32_t kRunBits = 6;
 // Images below this size are not worth a second thread.
 constexpr size_t kThreadedSize = size_t{1} << 20;
 
-uint32_t Bit(uint32_t n) { return uint32_t{1} << n; }
+uint32_t Bit(uint32_t n)
+{
+    return uint32_t{1} << n;
+}
 
 // Subsets of mask, in increasing order, with P of each.
 void Subsets(uint32_t mask, const SourcePositions& P, std::vector<uint32_t>& subsets,
@@ -38,8 +41,7 @@ void Subsets(uint32_t mask, const SourcePositions& P, std::vector<uint32_t>& sub
 // address a = first + x (x < length) is visited once with P(a) = base +
 // run[x]. P is a sum over set bits, so P(o | e | x) = P(o) + P(e) + P(x) for
 // disjoint o, e, x. The work is split among threads by the top outer bits.
-template <class Visit>
-void ForEachRun(std::span<const int> rows, Visit&& visit)
+template <class Visit> void ForEachRun(std::span<const int> rows, Visit&& visit)
 {
     const SourcePositions P(rows);
     const auto bits = static_cast<uint32_t>(rows.size());
@@ -57,7 +59,8 @@ void ForEachRun(std::span<const int> rows, Visit&& visit)
 
     // Each thread's share is chosen by some of the top outer bits: up to one
     // thread a core, at most 8, and one alone for small images.
-    const uint32_t threads = Bit(bits) < kThreadedSize ? 1 : std::min(std::thread::hardware_concurrency(), 8u);
+    const uint32_t threads =
+        Bit(bits) < kThreadedSize ? 1 : std::min(std::thread::hardware_concurrency(), 8u);
     std::vector<uint32_t> shareBits;
     for (uint32_t k = bits; k-- > 0 && Bit(static_cast<uint32_t>(shareBits.size()) + 1) <= threads;)
         if (outer & Bit(k)) {
@@ -105,7 +108,8 @@ void GatherImage(std::span<const uint8_t> image, std::span<const int> rows, cons
 {
     const size_t count = size_t{1} << rows.size();
     const SourcePositions P(rows);
-    if (burnt.size() != count || static_cast<size_t>(P(static_cast<uint32_t>(count - 1))) >= image.size())
+    if (burnt.size() != count ||
+        static_cast<size_t>(P(static_cast<uint32_t>(count - 1))) >= image.size())
         throw std::out_of_range("wiring reads outside the image");
     ForEachRun(rows, [&](uint32_t first, int32_t base, const int32_t* run, size_t length) {
         uint8_t* out = burnt.data() + first;

@@ -17,7 +17,7 @@ int OpenLocked(const std::string& path, int flags, short lockType, Links links)
     if (fd < 0)
         ThrowLastError(FileOp::Open, path);
 
-    struct flock lock{};
+    struct flock lock {};
     lock.l_type = lockType;
     lock.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {

@@ -20,7 +20,7 @@ void TextWriter::Create(const std::string& path, Links links)
 {
     const int fd = OpenLocked(path, O_WRONLY | O_CREAT, F_WRLCK, links);
     // Devices such as /dev/full cannot be truncated and need not be.
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
         const int err = errno;
         ::close(fd);

@@ -1,12 +1,12 @@
 #include "Unit1.h"
 
-#include "transparent_picture.h"
 #include "aproposde.h"
 #include "desktop_centre.h"
 #include "file_dialog.h"
 #include "handler_guard.h"
 #include "list_selector.h"
 #include "message_box_reports.h"
+#include "transparent_picture.h"
 #include "unit1_layout.h"
 #include "wiring_picture.h"
 
@@ -16,10 +16,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenuBar>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace ravelpin {
@@ -127,12 +127,12 @@ void TForm1::createControls(QWidget* client)
 
     const QStringList addressItems = LineItems(QStringLiteral("A"), kAddressPins);
     for (int k = 0; k < kAddressPins; ++k)
-        AddressLists[static_cast<size_t>(k)] = Selector(QStringLiteral("A%1List").arg(k), addressItems,
-                                                        unit1::AddressSelector(k), client);
+        AddressLists[static_cast<size_t>(k)] = Selector(
+            QStringLiteral("A%1List").arg(k), addressItems, unit1::AddressSelector(k), client);
     const QStringList dataItems = LineItems(QStringLiteral("D"), kDataLines);
     for (int j = 0; j < kDataLines; ++j)
-        DataLists[static_cast<size_t>(j)] = Selector(QStringLiteral("D%1List").arg(j), dataItems,
-                                                     unit1::DataSelector(j), client);
+        DataLists[static_cast<size_t>(j)] =
+            Selector(QStringLiteral("D%1List").arg(j), dataItems, unit1::DataSelector(j), client);
 
     BoutonCreer = GlyphButton(QStringLiteral("BoutonCreer"), QStringLiteral(":/creer.xpm"),
                               QStringLiteral("   Creer"), unit1::kBoutonCreer, client);

@@ -51,7 +51,8 @@ void DrawWindow(QPainter& painter)
     painter.setPen(QColor(230, 200, 120));
     for (int i = 0; i < 4; ++i) {
         painter.drawLine(die.left() + 3 * i + 2, die.top(), die.left() + 3 * i, die.top() - 5);
-        painter.drawLine(die.left() + 3 * i + 2, die.bottom(), die.left() + 3 * i, die.bottom() + 5);
+        painter.drawLine(die.left() + 3 * i + 2, die.bottom(), die.left() + 3 * i,
+                         die.bottom() + 5);
     }
     painter.setPen(QColor(60, 50, 40));
     painter.setBrush(QColor(150, 110, 70));

@@ -33,7 +33,8 @@ ListSelector::ListSelector(const QStringList& items, QWidget* parent) : QComboBo
 void ListSelector::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
-    if (text.isEmpty() || !text.at(0).isPrint() || event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
+    if (text.isEmpty() || !text.at(0).isPrint() ||
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
         QComboBox::keyPressEvent(event);
         return;
     }

@@ -18,7 +18,13 @@ inline constexpr QRect kImage1{-3, 84, 405, 429};
 inline constexpr QRect kBoutonCreer{156, 515, 85, 25};
 
 // Address selector k at (83, 108 + 24k), data selector j at (272, 202 + 24j).
-inline constexpr QRect AddressSelector(int k) { return {83, 108 + 24 * k, 45, 19}; }
-inline constexpr QRect DataSelector(int j) { return {272, 202 + 24 * j, 40, 19}; }
+inline constexpr QRect AddressSelector(int k)
+{
+    return {83, 108 + 24 * k, 45, 19};
+}
+inline constexpr QRect DataSelector(int j)
+{
+    return {272, 202 + 24 * j, 40, 19};
+}
 
 } // namespace ravelpin::unit1

@@ -92,9 +92,9 @@ void WiringPicture::paintEvent(QPaintEvent*)
         painter.fillPath(Label(labels, QStringLiteral("D%1").arg(j), kDataLabelX, y), Qt::black);
     }
 
-    const QFont hand = Face({QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
-                             QStringLiteral("DejaVu Serif")},
-                            QFont::Cursive, true);
+    const QFont hand = Face(
+        {QStringLiteral("URW Chancery L"), QStringLiteral("Z003"), QStringLiteral("DejaVu Serif")},
+        QFont::Cursive, true);
     painter.fillPath(FittedTo(TextPath(hand, QStringLiteral("Memoire")), QRectF(179, 10, 78, 16)),
                      Qt::black);
     const QPainterPath microcontroller = TextPath(hand, QStringLiteral("µC"));

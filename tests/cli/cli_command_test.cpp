@@ -12,10 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kSwapped{"-c", "8Ko", "-a", "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
+const std::vector<std::string> kSwapped{"-c", "8Ko",
+                                        "-a", "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
                                         "-d", "D7,D1,D2,D3,D4,D5,D6,D0"};
 
-std::vector<std::string> With(std::vector<std::string> args, std::initializer_list<std::string> more)
+std::vector<std::string> With(std::vector<std::string> args,
+                              std::initializer_list<std::string> more)
 {
     args.insert(args.end(), more);
     return args;
@@ -46,7 +48,8 @@ TEST_F(CliTest, ReadsStandardInputAndWritesStandardOutput)
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, AsText(ReadBytes("burn.bin")));
 
-    const auto hex = RunCli(CliRun{With(kSwapped, {"-O", "ihex", "-", "-"}), AsText(source), false});
+    const auto hex =
+        RunCli(CliRun{With(kSwapped, {"-O", "ihex", "-", "-"}), AsText(source), false});
     EXPECT_EQ(hex.out.substr(0, 1), ":");
     EXPECT_NE(hex.out.find(":00000001FF"), std::string::npos);
 }
@@ -56,14 +59,17 @@ TEST_F(CliTest, FillsAShortBinaryWithOneNoticeOrRefusesItWhenStrict)
     WriteBytes("short.bin", Bytes(1000, 0x11));
     const auto filled = RunCli({"-c", "4Ko", "short.bin", "out.bin"});
     EXPECT_EQ(filled.status, 0);
-    EXPECT_EQ(filled.err, "ravelpin-cli: avis : la source fait 1000 octets ; complétée jusqu'à 4Ko avec 0xFF\n");
+    EXPECT_EQ(
+        filled.err,
+        "ravelpin-cli: avis : la source fait 1000 octets ; complétée jusqu'à 4Ko avec 0xFF\n");
     Bytes expected(4096, 0xFF);
     std::fill_n(expected.begin(), 1000, 0x11);
     EXPECT_EQ(ReadBytes("out.bin"), expected);
 
     const auto strict = RunCli({"-c", "4Ko", "--strict", "short.bin", "strict.bin"});
     EXPECT_EQ(strict.status, 1);
-    EXPECT_NE(strict.err.find("la source fait 1000 octets, moins que la capacité (4Ko)"), std::string::npos);
+    EXPECT_NE(strict.err.find("la source fait 1000 octets, moins que la capacité (4Ko)"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists("strict.bin"));
 }
 
@@ -86,7 +92,8 @@ TEST_F(CliTest, AWiringFileWrittenFromOptionsGivesTheSameImage)
 
 TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
 {
-    const auto wiring = cli::ReadWiringFile("# board 12\n\n  16Ko  # the chip\nA3 = A7\nA7=A3\nd0 = d5\nD5 = D0\n");
+    const auto wiring =
+        cli::ReadWiringFile("# board 12\n\n  16Ko  # the chip\nA3 = A7\nA7=A3\nd0 = d5\nD5 = D0\n");
     EXPECT_EQ(wiring.lines, 14);
     EXPECT_EQ(wiring.address[3], 7);
     EXPECT_EQ(wiring.address[7], 3);
@@ -119,7 +126,9 @@ TEST_F(CliTest, AWiringFileWithABadLineIsRefused)
     WriteBytes("board.wiring", {'8', 'K', 'o', '\n', 'A', '1', ' ', '=', ' ', 'A', '9', '9', '\n'});
     const auto run = RunCli({"--wiring", "board.wiring", "source.bin", "out.bin"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("fichier de câblage, ligne 2 : ligne inconnue « A99 »"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("fichier de câblage, ligne 2 : ligne inconnue « A99 »"),
+              std::string::npos)
+        << run.err;
     EXPECT_FALSE(fs::exists("out.bin"));
 }
 
@@ -128,7 +137,8 @@ TEST_F(CliTest, RefusesTheSourceAsDestinationAndAMissingSource)
     WriteBytes("source.bin", PatternBytes(8192));
     const auto same = RunCli(With(kSwapped, {"source.bin", "./source.bin"}));
     EXPECT_EQ(same.status, 1);
-    EXPECT_NE(same.err.find("Le fichier de destination est identique au fichier source"), std::string::npos);
+    EXPECT_NE(same.err.find("Le fichier de destination est identique au fichier source"),
+              std::string::npos);
     const auto missing = RunCli(With(kSwapped, {"missing.bin", "out.bin"}));
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("Le fichier source n'existe pas"), std::string::npos);
@@ -143,13 +153,15 @@ TEST_F(CliTest, AnUnwritableDestinationKeepsItsOldContent)
     ::chmod("closed", 0555);
     const auto run = RunCli(CliRun{With(kSwapped, {"source.bin", "closed/burn.bin"}), {}, true});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("« closed/burn.bin » : Accès au fichier refusé"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("« closed/burn.bin » : Accès au fichier refusé"), std::string::npos)
+        << run.err;
     EXPECT_EQ(ReadBytes("closed/burn.bin"), (Bytes{1, 2, 3}));
     EXPECT_EQ(std::distance(fs::directory_iterator("closed"), fs::directory_iterator()), 1);
 
     const auto missingFolder = RunCli(With(kSwapped, {"source.bin", "nowhere/burn.bin"}));
     EXPECT_EQ(missingFolder.status, 2);
-    EXPECT_NE(missingFolder.err.find("Nom de fichier incorrect"), std::string::npos) << missingFolder.err;
+    EXPECT_NE(missingFolder.err.find("Nom de fichier incorrect"), std::string::npos)
+        << missingFolder.err;
 }
 
 TEST_F(CliTest, ReplacesAnOldDestinationThroughItsLink)

@@ -40,8 +40,8 @@ TEST_F(CliTest, ReadsWhatSrecCatWritesGapsAndFillIncluded)
         const bool wide = std::string(family.extension) != "s19";
         const std::string capacity = wide ? "128Ko" : "32Ko";
         const std::string end = wide ? "0x20000" : "0x8000";
-        const std::string crop = wide ? "0x100 0x2000 0x3000 0x10010 0x1FFF0 0x20000"
-                                      : "0x100 0x2000 0x3000 0x7FF0";
+        const std::string crop =
+            wide ? "0x100 0x2000 0x3000 0x10010 0x1FFF0 0x20000" : "0x100 0x2000 0x3000 0x7FF0";
         const std::string records = std::string("records.") + family.extension;
         SrecCat("image.bin -binary -crop " + crop + " -o " + records + " " + family.writing);
         for (const char* fill : {"0xFF", "0x00"}) {
@@ -49,7 +49,8 @@ TEST_F(CliTest, ReadsWhatSrecCatWritesGapsAndFillIncluded)
                     " -o expected.bin -binary");
             const auto run = RunCli({"-c", capacity, "--fill", fill, records, "ours.bin"});
             ASSERT_EQ(run.status, 0) << family.name << ": " << run.err;
-            EXPECT_EQ(ReadBytes("ours.bin"), ReadBytes("expected.bin")) << family.name << ", fill " << fill;
+            EXPECT_EQ(ReadBytes("ours.bin"), ReadBytes("expected.bin"))
+                << family.name << ", fill " << fill;
         }
     }
 }
@@ -60,9 +61,10 @@ TEST_F(CliTest, WritesWhatSrecCatReadsBack)
     for (const auto& family : kFamilies) {
         const size_t lines = std::string(family.extension) == "s19" ? 16 : 17;
         WriteBytes("image.bin", PatternBytes(size_t{1} << lines, 4));
-        std::vector<std::string> args{"-c", std::to_string(size_t{1} << lines), "-a",
-                                      LineList('A', RandomPermutation(lines, random)), "-d",
-                                      "D7,D6,D5,D4,D3,D2,D1,D0", "image.bin"};
+        std::vector<std::string> args{"-c",       std::to_string(size_t{1} << lines),
+                                      "-a",       LineList('A', RandomPermutation(lines, random)),
+                                      "-d",       "D7,D6,D5,D4,D3,D2,D1,D0",
+                                      "image.bin"};
         const std::string records = std::string("burn.") + family.extension;
         for (const std::string& destination : {records, std::string("burn.bin")}) {
             args.push_back(destination);
@@ -78,11 +80,11 @@ TEST_F(CliTest, WritesWhatSrecCatReadsBack)
 TEST(IntelHexReader, FollowsSegmentAndLinearAddressingAndIgnoresStartRecords)
 {
     const std::string text = ":020000021000EC\r\n"   // segment 0x1000: base 0x10000
-                             ":03FFFF00AABBCCCE\r\n"  // wraps within its segment
-                             ":0400000300001234B3\n"  // start segment address
-                             ":020000040002F8\n"      // linear base 0x20000
+                             ":03FFFF00AABBCCCE\r\n" // wraps within its segment
+                             ":0400000300001234B3\n" // start segment address
+                             ":020000040002F8\n"     // linear base 0x20000
                              ":01000500DD1D\n"
-                             ":0400000500000100F6\n"  // start linear address
+                             ":0400000500000100F6\n" // start linear address
                              ":00000001FF\n"
                              "garbage after the end\n";
     std::vector<std::pair<uint64_t, Bytes>> records;
@@ -106,49 +108,132 @@ struct BadInput {
 TEST_F(CliTest, RefusesBadInputClearlyAndWritesNothing)
 {
     const std::vector<BadInput> cases{
-        {"HEX checksum", "in.hex", ":0100000041BE\n:0100010042BB\n:00000001FF\n", {}, 1,
+        {"HEX checksum",
+         "in.hex",
+         ":0100000041BE\n:0100010042BB\n:00000001FF\n",
+         {},
+         1,
          "ligne 2 : somme de contrôle incorrecte"},
-        {"HEX odd digits", "in.hex", ":0100000041BE\n:010001004\n:00000001FF\n", {}, 1,
+        {"HEX odd digits",
+         "in.hex",
+         ":0100000041BE\n:010001004\n:00000001FF\n",
+         {},
+         1,
          "ligne 2 : nombre impair de chiffres hexadécimaux"},
-        {"HEX unknown type", "in.hex", ":0100000641B8\n:00000001FF\n", {}, 1,
+        {"HEX unknown type",
+         "in.hex",
+         ":0100000641B8\n:00000001FF\n",
+         {},
+         1,
          "ligne 1 : type d'enregistrement inconnu 6"},
-        {"HEX truncated line", "in.hex", ":0100000041BE\n:0400000041\n:00000001FF\n", {}, 1,
+        {"HEX truncated line",
+         "in.hex",
+         ":0100000041BE\n:0400000041\n:00000001FF\n",
+         {},
+         1,
          "ligne 2 : enregistrement tronqué"},
-        {"HEX not a hex digit", "in.hex", ":01000000G1BE\n:00000001FF\n", {}, 1,
+        {"HEX not a hex digit",
+         "in.hex",
+         ":01000000G1BE\n:00000001FF\n",
+         {},
+         1,
          "ligne 1 : caractère non hexadécimal « G »"},
-        {"HEX without an end", "in.hex", ":0100000041BE\n", {}, 1,
+        {"HEX without an end",
+         "in.hex",
+         ":0100000041BE\n",
+         {},
+         1,
          "ligne 2 : fin du fichier sans enregistrement de fin"},
-        {"S-record checksum", "in.s19", "S104000041BB\nS9030000FC\n", {}, 1,
+        {"S-record checksum",
+         "in.s19",
+         "S104000041BB\nS9030000FC\n",
+         {},
+         1,
          "ligne 1 : somme de contrôle incorrecte"},
-        {"S-record unknown type", "in.s19", "S104000041BA\nS4030000FC\nS9030000FC\n", {}, 1,
+        {"S-record unknown type",
+         "in.s19",
+         "S104000041BA\nS4030000FC\nS9030000FC\n",
+         {},
+         1,
          "ligne 2 : type d'enregistrement inconnu S4"},
-        {"S-record truncated", "in.s19", "S1040000\nS9030000FC\n", {}, 1,
+        {"S-record truncated",
+         "in.s19",
+         "S1040000\nS9030000FC\n",
+         {},
+         1,
          "ligne 1 : enregistrement tronqué"},
-        {"S-record wrong count", "in.s19", "S104000041BA\nS5030002FA\nS9030000FC\n", {}, 1,
+        {"S-record wrong count",
+         "in.s19",
+         "S104000041BA\nS5030002FA\nS9030000FC\n",
+         {},
+         1,
          "ligne 2 : le comptage annonce 2 enregistrements de données, il y en a 1"},
-        {"data beyond the capacity", "in.hex", ":0100000041BE\n:02100000AABB89\n:00000001FF\n", {}, 1,
+        {"data beyond the capacity",
+         "in.hex",
+         ":0100000041BE\n:02100000AABB89\n:00000001FF\n",
+         {},
+         1,
          "au-delà de la capacité (4Ko), dès l'adresse 0x001000"},
-        {"an address given twice", "in.hex", ":0100000041BE\n:0100000042BD\n:00000001FF\n", {}, 1,
+        {"an address given twice",
+         "in.hex",
+         ":0100000041BE\n:0100000042BD\n:00000001FF\n",
+         {},
+         1,
          "ligne 2 : l'adresse 0x000000 reçoit une deuxième valeur"},
-        {"binary longer than the capacity", "in.bin", std::string(4097, 'x'), {}, 1,
+        {"binary longer than the capacity",
+         "in.bin",
+         std::string(4097, 'x'),
+         {},
+         1,
          "dès l'adresse 0x001000"},
-        {"descramble of a repeated line", "in.bin", std::string(4096, 'x'),
-         {"-r", "-a", "A0,A1,A3,A3,A4,A5,A6,A7,A8,A9,A10,A11"}, 1,
+        {"descramble of a repeated line",
+         "in.bin",
+         std::string(4096, 'x'),
+         {"-r", "-a", "A0,A1,A3,A3,A4,A5,A6,A7,A8,A9,A10,A11"},
+         1,
          "le câblage ne peut pas être défait : la ligne A3 est reliée aux broches A2, A3"},
-        {"descramble of a line beyond the capacity", "in.bin", std::string(4096, 'x'),
-         {"-r", "-a", "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A12", "-d", "D0,D0,D2,D3,D4,D5,D6,D7"}, 1,
+        {"descramble of a line beyond the capacity",
+         "in.bin",
+         std::string(4096, 'x'),
+         {"-r", "-a", "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A12", "-d", "D0,D0,D2,D3,D4,D5,D6,D7"},
+         1,
          "la broche A11 est reliée à la ligne A12, au-delà de la capacité ; "
          "la broche D0 est reliée aux lignes D0, D1"},
-        {"scramble reading outside", "in.bin", std::string(4096, 'x'),
-         {"-a", "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A15"}, 1,
+        {"scramble reading outside",
+         "in.bin",
+         std::string(4096, 'x'),
+         {"-a", "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A15"},
+         1,
          "Le câblage de la broche A11 fait lire au-delà de la fin de l'image"},
-        {"unknown option", "in.bin", std::string(4096, 'x'), {"--frobnicate"}, 64,
+        {"unknown option",
+         "in.bin",
+         std::string(4096, 'x'),
+         {"--frobnicate"},
+         64,
          "option inconnue « --frobnicate »"},
-        {"unknown short option", "in.bin", std::string(4096, 'x'), {"-z"}, 64, "option inconnue « -z »"},
-        {"bad capacity", "in.bin", std::string(4096, 'x'), {"-c", "3Ko"}, 64, "capacité inconnue « 3Ko »"},
-        {"bad fill", "in.bin", std::string(4096, 'x'), {"--fill", "0x100"}, 64,
+        {"unknown short option",
+         "in.bin",
+         std::string(4096, 'x'),
+         {"-z"},
+         64,
+         "option inconnue « -z »"},
+        {"bad capacity",
+         "in.bin",
+         std::string(4096, 'x'),
+         {"-c", "3Ko"},
+         64,
+         "capacité inconnue « 3Ko »"},
+        {"bad fill",
+         "in.bin",
+         std::string(4096, 'x'),
+         {"--fill", "0x100"},
+         64,
          "octet de remplissage incorrect"},
-        {"S19 beyond 64 KiB", "in.bin", std::string(4096, 'x'), {"-c", "128Ko", "-O", "s19"}, 64,
+        {"S19 beyond 64 KiB",
+         "in.bin",
+         std::string(4096, 'x'),
+         {"-c", "128Ko", "-O", "s19"},
+         64,
          "S1 n'adressent que 64 Ko"},
     };
     for (const auto& c : cases) {

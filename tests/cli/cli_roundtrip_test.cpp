@@ -18,15 +18,16 @@ TEST_F(CliTest, RoundTripsAndReadsThroughTheWiringAtEveryLineCount)
         std::array<int, 8> data{0, 1, 2, 3, 4, 5, 6, 7};
         std::shuffle(data.begin(), data.end(), random);
         const std::vector<std::string> wiring{"--capacity", std::to_string(source.size()),
-                                              "--address", LineList('A', rows),
-                                              "--data", LineList('D', data)};
+                                              "--address",  LineList('A', rows),
+                                              "--data",     LineList('D', data)};
 
         auto scramble = wiring;
         scramble.insert(scramble.end(), {"source.bin", "burn.bin"});
         const auto burnt = RunCli(scramble);
         ASSERT_EQ(burnt.status, 0) << burnt.err;
         EXPECT_TRUE(burnt.out.empty() && burnt.err.empty());
-        ASSERT_EQ(MicrocontrollerView(ReadBytes("burn.bin"), rows, data), source) << lines << " lines";
+        ASSERT_EQ(MicrocontrollerView(ReadBytes("burn.bin"), rows, data), source)
+            << lines << " lines";
 
         auto descramble = wiring;
         descramble.insert(descramble.end(), {"--descramble", "burn.bin", "back.bin"});
@@ -58,7 +59,8 @@ TEST_F(CliTest, GivesTheWindowsBytesForTheSameWiring)
 
             RecordedReports reports;
             ConversionRun("source.bin", "window.bin", wiring, reports);
-            ASSERT_EQ(reports.completions.size(), 1u) << (reports.checks.empty() ? "" : reports.checks[0]);
+            ASSERT_EQ(reports.completions.size(), 1u)
+                << (reports.checks.empty() ? "" : reports.checks[0]);
             const auto cli = RunCli({"-c", std::string(kCapacityItems[static_cast<size_t>(choice)]),
                                      "-a", LineList('A', wiring.AddressLine), "-d",
                                      LineList('D', wiring.DataPin), "source.bin", "cli.bin"});

@@ -14,8 +14,7 @@
 namespace ravelpin::testing {
 
 // A list option's value: "A3,A0,A1" for prefix 'A'.
-template <class Lines>
-std::string LineList(char prefix, const Lines& lines)
+template <class Lines> std::string LineList(char prefix, const Lines& lines)
 {
     std::string text;
     for (int line : lines)
@@ -31,7 +30,10 @@ inline std::vector<int> RandomPermutation(size_t lines, std::mt19937& random)
     return rows;
 }
 
-inline std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+inline std::string AsText(const Bytes& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
 
 class CliTest : public ::testing::Test {
 protected:

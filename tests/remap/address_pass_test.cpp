@@ -30,7 +30,10 @@ std::vector<uint8_t> PositionImage(size_t size = 65536)
     return image;
 }
 
-Lines Identity() { return LineWiring{}.AddressLine; }
+Lines Identity()
+{
+    return LineWiring{}.AddressLine;
+}
 
 TEST(LineWeights, AreTablesOfPowersOfTwo)
 {
@@ -48,8 +51,8 @@ TEST(LineWeights, AreTablesOfPowersOfTwo)
 
 TEST(CapacityTable, GivesByteCountsAndFallsBackTo64K)
 {
-    const std::vector<std::pair<int, int32_t>> cases{{0, 4096}, {1, 8192},  {2, 16384},
-                                                     {3, 32768}, {4, 65536}, {5, 65536},
+    const std::vector<std::pair<int, int32_t>> cases{{0, 4096},   {1, 8192},  {2, 16384},
+                                                     {3, 32768},  {4, 65536}, {5, 65536},
                                                      {-1, 65536}, {99, 65536}};
     for (auto [choice, count] : cases)
         EXPECT_EQ(CapacityTable(choice), count) << "choice " << choice;
@@ -77,18 +80,37 @@ TEST(AddressPass, RowsAboveTheCapacityNeverContribute)
 
 struct PositionCase {
     const char* name;
-    std::vector<std::pair<int, int>> rows; // pin k, line
+    std::vector<std::pair<int, int>> rows;               // pin k, line
     std::vector<std::pair<uint32_t, int32_t>> positions; // a, P(a)
 };
 
 TEST(SourcePositions, FollowTheWiringAndAddWithCarry)
 {
     const std::vector<PositionCase> cases{
-        {"A0/A1 swapped", {{0, 1}, {1, 0}}, {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {4, 4}, {5, 6}, {6, 5}, {7, 7}}},
+        {"A0/A1 swapped",
+         {{0, 1}, {1, 0}},
+         {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {4, 4}, {5, 6}, {6, 5}, {7, 7}}},
         {"A0 and A1 both on line 0", {{0, 0}, {1, 0}}, {{1, 1}, {2, 1}, {3, 2}, {4095, 4094}}},
-        {"A15 on line 0, A0 on line 15", {{0, 15}, {15, 0}}, {{1, 32768}, {0x8000, 1}, {0xFFFF, 0xFFFF}}},
-        {"all rows on line 15", {{0, 15}, {1, 15}, {2, 15}, {3, 15}, {4, 15}, {5, 15}, {6, 15}, {7, 15},
-                                 {8, 15}, {9, 15}, {10, 15}, {11, 15}, {12, 15}, {13, 15}, {14, 15}, {15, 15}},
+        {"A15 on line 0, A0 on line 15",
+         {{0, 15}, {15, 0}},
+         {{1, 32768}, {0x8000, 1}, {0xFFFF, 0xFFFF}}},
+        {"all rows on line 15",
+         {{0, 15},
+          {1, 15},
+          {2, 15},
+          {3, 15},
+          {4, 15},
+          {5, 15},
+          {6, 15},
+          {7, 15},
+          {8, 15},
+          {9, 15},
+          {10, 15},
+          {11, 15},
+          {12, 15},
+          {13, 15},
+          {14, 15},
+          {15, 15}},
          {{0xFFFF, 16 * 32768}}},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
+#include "recorded_reports.h"
 #include "remap/conversion_run.h"
 #include "remap/exception.h"
-#include "recorded_reports.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ struct Outcome {
 };
 
 Outcome Convert(const std::string& source, const std::string& destination,
-            const LineWiring& wiring = {})
+                const LineWiring& wiring = {})
 {
     Outcome outcome;
     testing::RecordedReports reports;
@@ -44,7 +44,10 @@ Outcome Convert(const std::string& source, const std::string& destination,
     return outcome;
 }
 
-Bytes Head(const Bytes& bytes, size_t count) { return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(count)); }
+Bytes Head(const Bytes& bytes, size_t count)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(count));
+}
 
 class ConversionRunTest : public ::testing::Test {
 protected:
@@ -58,7 +61,8 @@ TEST_F(ConversionRunTest, IdentityRunCopiesTheImageAndNamesTheSource)
 {
     const auto outcome = Convert("src.bin", "out.bin");
     EXPECT_TRUE(outcome.checks.empty());
-    ASSERT_EQ(outcome.completions, std::vector<std::string>{"Le fichier src.bin a correctement été traité"});
+    ASSERT_EQ(outcome.completions,
+              std::vector<std::string>{"Le fichier src.bin a correctement été traité"});
     EXPECT_EQ(testing::ReadBytes("tmp.001"), source);
     EXPECT_EQ(testing::ReadBytes("out.bin"), source);
     EXPECT_EQ(testing::ReadBytes("src.bin"), source);

@@ -18,19 +18,20 @@ TEST(CodeFromErrno, MapsEveryRow)
         int32_t code;
     };
     const std::vector<Row> rows{
-        {ENOENT, FileOp::Open, true, 2},       {ENOENT, FileOp::Open, false, 3},
-        {ENOTDIR, FileOp::Open, true, 3},      {EMFILE, FileOp::Open, true, 4},
-        {ENFILE, FileOp::Open, true, 4},       {EACCES, FileOp::Open, true, 5},
-        {EPERM, FileOp::Open, true, 5},        {EROFS, FileOp::Open, true, 5},
-        {EISDIR, FileOp::Open, true, 5},       {ENOSPC, FileOp::Write, true, 112},
-        {EDQUOT, FileOp::Close, true, 112},    {EINVAL, FileOp::Open, true, 123},
-        {EILSEQ, FileOp::Open, true, 123},     {EINVAL, FileOp::Write, true, 31},
+        {ENOENT, FileOp::Open, true, 2},         {ENOENT, FileOp::Open, false, 3},
+        {ENOTDIR, FileOp::Open, true, 3},        {EMFILE, FileOp::Open, true, 4},
+        {ENFILE, FileOp::Open, true, 4},         {EACCES, FileOp::Open, true, 5},
+        {EPERM, FileOp::Open, true, 5},          {EROFS, FileOp::Open, true, 5},
+        {EISDIR, FileOp::Open, true, 5},         {ENOSPC, FileOp::Write, true, 112},
+        {EDQUOT, FileOp::Close, true, 112},      {EINVAL, FileOp::Open, true, 123},
+        {EILSEQ, FileOp::Open, true, 123},       {EINVAL, FileOp::Write, true, 31},
         {ENAMETOOLONG, FileOp::Open, true, 206}, {ELOOP, FileOp::Open, true, 1921},
-        {EIO, FileOp::Read, true, 1117},       {EBADF, FileOp::Read, true, 31},
+        {EIO, FileOp::Read, true, 1117},         {EBADF, FileOp::Read, true, 31},
         {EXDEV, FileOp::Open, true, 31},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(CodeFromErrno(row.err, row.op, row.folderExists), row.code) << "errno " << row.err;
+        EXPECT_EQ(CodeFromErrno(row.err, row.op, row.folderExists), row.code)
+            << "errno " << row.err;
 }
 
 TEST(ThrowLastError, TellsMissingFileFromMissingFolderAndKeepsDiagnostic)

@@ -42,10 +42,18 @@ TEST_F(FileLayerTest, ExistenceTestWantsARegularFileAsTyped)
     ASSERT_EQ(::utime("old.bin", &epoch), 0);
 
     const std::vector<std::pair<std::string, bool>> cases{
-        {"image.bin", true},   {folder.Path("image.bin"), true}, {"./folder/../image.bin", true},
-        {"link.bin", true},    {"old.bin", true},               {"folder", false},
-        {"folder/", false},    {"missing.bin", false},          {"dangling.bin", false},
-        {"", false},           {"*.bin", false},                {"image.?in", false},
+        {"image.bin", true},
+        {folder.Path("image.bin"), true},
+        {"./folder/../image.bin", true},
+        {"link.bin", true},
+        {"old.bin", true},
+        {"folder", false},
+        {"folder/", false},
+        {"missing.bin", false},
+        {"dangling.bin", false},
+        {"", false},
+        {"*.bin", false},
+        {"image.?in", false},
         {"IMAGE.BIN", false},
     };
     for (const auto& [path, exists] : cases)

@@ -1,7 +1,7 @@
+#include "microcontroller_view.h"
 #include "remap/address_pass.h"
 #include "remap/data_pass.h"
 #include "remap/image_permutation.h"
-#include "microcontroller_view.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,8 @@ TEST(ImagePermutation, RoundTripsAndReadsBackThroughTheWiringAtEveryLineCount)
 {
     std::mt19937 random(24);
     for (size_t lines = 12; lines <= 24; ++lines) {
-        const Bytes source = testing::PatternBytes(size_t{1} << lines, static_cast<uint32_t>(lines));
+        const Bytes source =
+            testing::PatternBytes(size_t{1} << lines, static_cast<uint32_t>(lines));
         const std::vector<int> rows = RandomPermutation(lines, random);
         std::array<int, 8> dataPin{0, 1, 2, 3, 4, 5, 6, 7};
         std::shuffle(dataPin.begin(), dataPin.end(), random);

@@ -1,9 +1,9 @@
+#include "microcontroller_view.h"
+#include "recorded_reports.h"
 #include "remap/address_pass.h"
 #include "remap/capacity_table.h"
 #include "remap/conversion_run.h"
 #include "remap/data_pass.h"
-#include "microcontroller_view.h"
-#include "recorded_reports.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +23,10 @@ LineWiring RandomPermutationWiring(int capacityChoice, std::mt19937& random)
     LineWiring wiring;
     wiring.CapacityChoice = capacityChoice;
     const auto varying = static_cast<size_t>(VaryingAddressPins(capacityChoice));
-    std::iota(wiring.AddressLine.begin(), wiring.AddressLine.begin() + static_cast<long>(varying), 0);
-    std::shuffle(wiring.AddressLine.begin(), wiring.AddressLine.begin() + static_cast<long>(varying),
-                 random);
+    std::iota(wiring.AddressLine.begin(), wiring.AddressLine.begin() + static_cast<long>(varying),
+              0);
+    std::shuffle(wiring.AddressLine.begin(),
+                 wiring.AddressLine.begin() + static_cast<long>(varying), random);
     for (size_t k = varying; k < wiring.AddressLine.size(); ++k)
         wiring.AddressLine[k] = static_cast<int>(random() % 16);
     std::shuffle(wiring.DataPin.begin(), wiring.DataPin.end(), random);

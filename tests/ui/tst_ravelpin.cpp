@@ -24,7 +24,10 @@ public:
     }
 };
 
-ravelpin::Ravelpin& Application() { return *static_cast<ravelpin::Ravelpin*>(qApp); }
+ravelpin::Ravelpin& Application()
+{
+    return *static_cast<ravelpin::Ravelpin*>(qApp);
+}
 
 } // namespace
 

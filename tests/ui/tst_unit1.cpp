@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -26,8 +26,7 @@ using ravelpin::testing::HandleModalOpenedBy;
 
 namespace {
 
-template <class T = QWidget>
-T* Control(const QString& name)
+template <class T = QWidget> T* Control(const QString& name)
 {
     auto* control = Form1->findChild<T*>(name);
     if (!control)
@@ -35,7 +34,10 @@ T* Control(const QString& name)
     return control;
 }
 
-QComboBox* Selector(const QString& name) { return Control<QComboBox>(name); }
+QComboBox* Selector(const QString& name)
+{
+    return Control<QComboBox>(name);
+}
 
 QByteArray FileBytes(const QString& path)
 {
@@ -78,7 +80,10 @@ bool ChooseInDialog(const std::function<void()>& action, const QString& path)
     });
 }
 
-void Click(const QString& button) { QTest::mouseClick(Control(button), Qt::LeftButton); }
+void Click(const QString& button)
+{
+    QTest::mouseClick(Control(button), Qt::LeftButton);
+}
 
 // Alt+<menu> then <entry>, as typed on the keyboard.
 void ChooseFromMenu(Qt::Key menu, Qt::Key entry)
@@ -101,7 +106,10 @@ public:
     QList<QUrl> opened;
 };
 
-ravelpin::Ravelpin& Application() { return *static_cast<ravelpin::Ravelpin*>(qApp); }
+ravelpin::Ravelpin& Application()
+{
+    return *static_cast<ravelpin::Ravelpin*>(qApp);
+}
 
 } // namespace
 
@@ -134,9 +142,11 @@ private slots:
         QCOMPARE(Form1->centralWidget()->size(), QSize(399, 544));
         QCOMPARE(Selector("Mem")->currentText(), QStringLiteral("32Ko"));
         for (int k = 0; k < 16; ++k)
-            QCOMPARE(Selector(QStringLiteral("A%1List").arg(k))->currentText(), QStringLiteral("A%1").arg(k));
+            QCOMPARE(Selector(QStringLiteral("A%1List").arg(k))->currentText(),
+                     QStringLiteral("A%1").arg(k));
         for (int j = 0; j < 8; ++j)
-            QCOMPARE(Selector(QStringLiteral("D%1List").arg(j))->currentText(), QStringLiteral("D%1").arg(j));
+            QCOMPARE(Selector(QStringLiteral("D%1List").arg(j))->currentText(),
+                     QStringLiteral("D%1").arg(j));
         QCOMPARE(Control<QLineEdit>("Source")->text(), QDir::homePath() + "/");
         QCOMPARE(Control<QLineEdit>("Destination")->text(), QDir::homePath() + "/test.bin");
         QCOMPARE(QApplication::focusWidget(), Selector("Mem"));
@@ -198,7 +208,9 @@ private slots:
             expected << QStringLiteral("A%1List").arg(k);
         for (int j = 0; j < 8; ++j)
             expected << QStringLiteral("D%1List").arg(j);
-        expected << "BoutonCreer" << "A15List" << "Mem";
+        expected << "BoutonCreer"
+                 << "A15List"
+                 << "Mem";
 
         Selector("Mem")->setFocus();
         QStringList visited;
@@ -214,14 +226,30 @@ private slots:
         QTest::addColumn<QString>("selector");
         QTest::addColumn<QString>("keys"); // '|' is a pause of more than 500 ms
         QTest::addColumn<QString>("expected");
-        QTest::newRow("A, 1, 2 quickly") << "A3List" << "A12" << "A12";
-        QTest::newRow("A, 1 and stop") << "A3List" << "A1" << "A1";
-        QTest::newRow("lower case") << "A3List" << "a9" << "A9";
-        QTest::newRow("pause starts a new search") << "A3List" << "A1|A5" << "A5";
-        QTest::newRow("no match keeps the choice") << "A3List" << "X" << "A3";
-        QTest::newRow("3 in Mem") << "Mem" << "|3" << "32Ko";
-        QTest::newRow("6 in Mem") << "Mem" << "6" << "64Ko";
-        QTest::newRow("data line") << "D2List" << "d7" << "D7";
+        QTest::newRow("A, 1, 2 quickly") << "A3List"
+                                         << "A12"
+                                         << "A12";
+        QTest::newRow("A, 1 and stop") << "A3List"
+                                       << "A1"
+                                       << "A1";
+        QTest::newRow("lower case") << "A3List"
+                                    << "a9"
+                                    << "A9";
+        QTest::newRow("pause starts a new search") << "A3List"
+                                                   << "A1|A5"
+                                                   << "A5";
+        QTest::newRow("no match keeps the choice") << "A3List"
+                                                   << "X"
+                                                   << "A3";
+        QTest::newRow("3 in Mem") << "Mem"
+                                  << "|3"
+                                  << "32Ko";
+        QTest::newRow("6 in Mem") << "Mem"
+                                  << "6"
+                                  << "64Ko";
+        QTest::newRow("data line") << "D2List"
+                                   << "d7"
+                                   << "D7";
     }
 
     void typingSelectsTheFirstMatchingItem()
@@ -243,14 +271,15 @@ private slots:
 
     void selectorsShowEveryItemInFull()
     {
-        for (QComboBox* box : Form1->centralWidget()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+        for (QComboBox* box :
+             Form1->centralWidget()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
             QCOMPARE(box->maxVisibleItems(), 8);
             QCOMPARE(box->view()->sizeHintForRow(0), 13);
             QStyleOptionComboBox option;
             option.initFrom(box);
             option.editable = false;
             const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                              QStyle::SC_ComboBoxEditField, box);
+                                                             QStyle::SC_ComboBoxEditField, box);
             for (int row = 0; row < box->count(); ++row)
                 QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(row)) <= field.width(),
                          qPrintable(box->objectName() + ": " + box->itemText(row)));
@@ -279,10 +308,12 @@ private slots:
         Selector("D0List")->setCurrentIndex(7);
         Selector("D7List")->setCurrentIndex(0);
 
-        const auto seen = CloseBoxOpenedBy([] { QTest::mouseClick(Control("BoutonCreer"), Qt::LeftButton); });
+        const auto seen =
+            CloseBoxOpenedBy([] { QTest::mouseClick(Control("BoutonCreer"), Qt::LeftButton); });
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("Ravelpin"));
-        QCOMPARE(seen.text, "Le fichier " + folder().filePath("source.bin") + " a correctement été traité");
+        QCOMPARE(seen.text,
+                 "Le fichier " + folder().filePath("source.bin") + " a correctement été traité");
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
         const QByteArray burnt = FileBytes(folder().filePath("burn.bin"));
         QCOMPARE(burnt.size(), 32768);
@@ -292,7 +323,8 @@ private slots:
 
     void defaultSourceFailsTheFirstCheck()
     {
-        const auto seen = CloseBoxOpenedBy([] { QTest::mouseClick(Control("BoutonCreer"), Qt::LeftButton); });
+        const auto seen =
+            CloseBoxOpenedBy([] { QTest::mouseClick(Control("BoutonCreer"), Qt::LeftButton); });
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("Erreur"));
         QCOMPARE(seen.text, QStringLiteral("Le fichier source n'existe pas"));
@@ -311,7 +343,8 @@ private slots:
         Selector("Mem")->setCurrentIndex(1);
         Selector("A9List")->setCurrentIndex(2);
 
-        const auto failure = CloseBoxOpenedBy([] { QTest::mouseClick(Control("BoutonCreer"), Qt::LeftButton); });
+        const auto failure =
+            CloseBoxOpenedBy([] { QTest::mouseClick(Control("BoutonCreer"), Qt::LeftButton); });
         QVERIFY(failure.shown);
         QCOMPARE(failure.title, QStringLiteral("Ravelpin"));
         QCOMPARE(failure.text, QStringLiteral("Lecture au-delà de la fin de fichier."));
@@ -323,7 +356,8 @@ private slots:
 
         Selector("A9List")->setCurrentIndex(9);
         source->setText(folder().filePath("source.bin"));
-        const auto success = CloseBoxOpenedBy([] { QTest::mouseClick(Control("BoutonCreer"), Qt::LeftButton); });
+        const auto success =
+            CloseBoxOpenedBy([] { QTest::mouseClick(Control("BoutonCreer"), Qt::LeftButton); });
         QCOMPARE(success.title, QStringLiteral("Ravelpin"));
         QCOMPARE(success.icon, QMessageBox::NoIcon);
         QCOMPARE(FileBytes(folder().filePath("burn.bin")), SourceImage().left(8192));
@@ -333,8 +367,11 @@ private slots:
     {
         const QImage image = Form1->centralWidget()->grab().toImage();
         const QColor window = Form1->palette().color(QPalette::Window);
-        const auto at = [&](int pictureX, int pictureY) { return image.pixelColor(pictureX - 3, pictureY + 84); };
-        const int addressWires[] = {34, 58, 82, 106, 130, 153, 177, 201, 225, 249, 273, 296, 320, 344, 368, 392};
+        const auto at = [&](int pictureX, int pictureY) {
+            return image.pixelColor(pictureX - 3, pictureY + 84);
+        };
+        const int addressWires[] = {34,  58,  82,  106, 130, 153, 177, 201,
+                                    225, 249, 273, 296, 320, 344, 368, 392};
         const int dataWires[] = {130, 154, 178, 201, 225, 249, 273, 297};
         for (int y : addressWires) {
             for (int x : {78, 84, 140, 145})
@@ -417,11 +454,12 @@ private slots:
         QDir::setCurrent(QDir::rootPath());
 
         QString startedFrom;
-        QVERIFY(HandleModalOpenedBy([] { Click("BoutonDest"); }, [&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            startedFrom = dialog->selectedFiles().value(0);
-            dialog->reject();
-        }));
+        QVERIFY(HandleModalOpenedBy([] { Click("BoutonDest"); },
+                                    [&](QWidget* modal) {
+                                        auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                        startedFrom = dialog->selectedFiles().value(0);
+                                        dialog->reject();
+                                    }));
         QCOMPARE(startedFrom, first);
     }
 
@@ -445,16 +483,18 @@ private slots:
         WriteFile(folder().filePath("doc/Notilex.htm"), "<html></html>");
         ChooseFromMenu(Qt::Key_A, Qt::Key_I);
         QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder().filePath("doc/Notilex.htm"))});
+        QCOMPARE(catcher.opened,
+                 QList<QUrl>{QUrl::fromLocalFile(folder().filePath("doc/Notilex.htm"))});
     }
 
     void aboutEntryShowsTheAboutBox()
     {
         QWidget* shown = nullptr;
-        QVERIFY(HandleModalOpenedBy([] { ChooseFromMenu(Qt::Key_A, Qt::Key_P); }, [&](QWidget* modal) {
-            shown = modal;
-            modal->close();
-        }));
+        QVERIFY(HandleModalOpenedBy([] { ChooseFromMenu(Qt::Key_A, Qt::Key_P); },
+                                    [&](QWidget* modal) {
+                                        shown = modal;
+                                        modal->close();
+                                    }));
         QCOMPARE(shown, ravelpin::Form2);
         QVERIFY(Form1->isVisible());
     }
