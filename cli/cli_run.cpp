@@ -149,6 +149,8 @@ void RunCommand(const Options& options, const std::function<void(const std::stri
     const std::string& source = options.operands.at(0);
     const std::string& destination = options.operands.at(1);
     const OutputFormat format = ChooseOutputFormat(options.outputFormat, destination, wiring.lines);
+    if (options.verify && IsStream(destination))
+        throw UsageError("--verify relit la destination : ce doit être un fichier ordinaire");
     CheckWiring(wiring, options.descramble);
     CheckPaths(source, destination);
 

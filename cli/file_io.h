@@ -25,9 +25,13 @@ private:
     std::vector<uint8_t> read_;
 };
 
-// Writes bytes to standard output for "-"; otherwise to a temporary file in
-// the destination's folder that replaces the destination (the file a link
-// points to) only once complete. A failure leaves any old destination as it
+// True for "-" and for an existing device, pipe or socket: these take the
+// bytes as they come and cannot be read back.
+bool IsStream(const std::string& path);
+
+// Writes bytes to a stream as they come; otherwise to a temporary file in the
+// destination's folder that replaces the destination (the file a link points
+// to) only once complete, so that a failure leaves any old destination as it
 // was. Throws FileFailure.
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 

@@ -126,10 +126,34 @@ std::span<const uint8_t> InputFile::Bytes() const
     return read_;
 }
 
+bool IsStream(const std::string& path)
+{
+    struct stat info{};
+    return path == "-" ||
+           (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode));
+}
+
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes)
 {
     if (path == "-") {
         Naming("sortie standard", [&] { WriteAll(STDOUT_FILENO, bytes, "-"); });
+        return;
+    }
+    // A temporary file renamed over a device would replace the device itself.
+    if (IsStream(path)) {
+        Naming(path, [&] {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                ThrowLastError(FileOp::Open, path);
+            try {
+                WriteAll(fd, bytes, path);
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+            if (::close(fd) != 0)
+                ThrowLastError(FileOp::Close, path);
+        });
         return;
     }
     const std::string target = Target(path);

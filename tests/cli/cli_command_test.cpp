@@ -164,6 +164,18 @@ TEST_F(CliTest, AnUnwritableDestinationKeepsItsOldContent)
         << missingFolder.err;
 }
 
+TEST_F(CliTest, WritesIntoADeviceWithoutReplacingIt)
+{
+    WriteBytes("source.bin", PatternBytes(8192));
+    const auto run = RunCli(With(kSwapped, {"source.bin", "/dev/null"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    const auto verify = RunCli(With(kSwapped, {"--verify", "source.bin", "/dev/null"}));
+    EXPECT_EQ(verify.status, 64);
+    EXPECT_NE(verify.err.find("ce doit être un fichier ordinaire"), std::string::npos);
+    EXPECT_EQ(RunCli(CliRun{With(kSwapped, {"--verify", "-", "-"}), "", false}).status, 64);
+}
+
 TEST_F(CliTest, ReplacesAnOldDestinationThroughItsLink)
 {
     WriteBytes("source.bin", PatternBytes(8192));
