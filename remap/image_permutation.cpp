@@ -52,9 +52,11 @@ template <class Visit> void ForEachRun(std::span<const int> rows, Visit&& visit)
             near |= Bit(k);
     uint32_t outer = (Bit(bits) - 1) & ~low & ~near;
 
-    std::vector<uint32_t> runAddress, nearAddress;
-    std::vector<int32_t> run, nearPosition;
-    Subsets(low, P, runAddress, run);
+    std::vector<int32_t> run(low + 1);
+    for (uint32_t x = 0; x <= low; ++x)
+        run[x] = P(x);
+    std::vector<uint32_t> nearAddress;
+    std::vector<int32_t> nearPosition;
     Subsets(near, P, nearAddress, nearPosition);
 
     // Each thread's share is chosen by some of the top outer bits: up to one

@@ -12,8 +12,9 @@ using ByteMap = std::array<uint8_t, 256>;
 // Both passes over a whole image held in memory: burnt[a] = map[image[P(a)]]
 // for every a below burnt.size() = 2^rows.size(), the bytes AddressPass
 // gives, visited block by block so that a permutation wiring reads and writes
-// whole cache lines even at 16 MiB. Throws std::out_of_range, before writing
-// anything, when some P(a) lies outside image.
+// whole cache lines even at 16 MiB, on every core from 1 MiB up. Throws
+// std::out_of_range, before writing anything, when some P(a) lies outside
+// image.
 void GatherImage(std::span<const uint8_t> image, std::span<const int> rows, const ByteMap& map,
                  std::span<uint8_t> burnt);
 
