@@ -35,9 +35,10 @@ std::vector<int> RandomPermutation(size_t lines, std::mt19937& random)
 TEST(GatherImage, GivesWhatTheStreamingPassGivesForAnyWiring)
 {
     std::mt19937 random(3);
-    const Bytes image = testing::PatternBytes(65536);
-    for (int trial = 0; trial < 30; ++trial) {
-        const size_t lines = 8 + static_cast<size_t>(trial % 9);
+    const Bytes image = testing::PatternBytes(size_t{1} << 20);
+    for (int trial = 0; trial < 36; ++trial) {
+        // 20 lines: large enough to be shared among threads
+        const size_t lines = trial >= 30 ? 20 : 8 + static_cast<size_t>(trial % 9);
         std::vector<int> rows = RandomPermutation(lines, random);
         if (trial % 3 == 0) // repeated lines add up, and may reach beyond the count
             rows[random() % lines] = rows[random() % lines];
