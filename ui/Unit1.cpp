@@ -85,6 +85,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Change l'adressage d'une memoire."));
     setWindowIcon(QIcon(QStringLiteral(":/ravelpin.xpm")));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    CentreOnFirstShow(this);
     FormCreate(this);
     Form1 = this;
 }
@@ -240,15 +241,6 @@ void TForm1::Aide2Click(QObject*)
 void TForm1::AProposde1Click(QObject*)
 {
     Form2->exec();
-}
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (centred_)
-        return;
-    centred_ = true;
-    CentreOnDesktop(this);
 }
 
 } // namespace ravelpin

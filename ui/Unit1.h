@@ -38,9 +38,6 @@ public:
     void Aide2Click(QObject* Sender);
     void AProposde1Click(QObject* Sender);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void createControls(QWidget* client);
     void createMenus();
@@ -59,7 +56,6 @@ private:
     QPushButton* BoutonCreer = nullptr;
     TFileDialog* OpenDialog1 = nullptr;
     TFileDialog* SaveDialog1 = nullptr;
-    bool centred_ = false;
 };
 
 // The main window, for as long as it exists.

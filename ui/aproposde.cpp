@@ -65,6 +65,7 @@ TForm2::TForm2(QWidget* parent)
 
     setWindowTitle(QStringLiteral("A propos de..."));
     setFixedSize(aproposde::kClientArea);
+    CentreOnFirstShow(this);
     Form2 = this;
 }
 
@@ -82,17 +83,6 @@ void TForm2::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter: event->accept(); return;
     default: QDialog::keyPressEvent(event);
     }
-}
-
-// Centred on the desktop the first time; from then on it comes back where it
-// was left, as a moved window keeps its place.
-void TForm2::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (placed_)
-        return;
-    placed_ = true;
-    CentreOnDesktop(this);
 }
 
 } // namespace ravelpin

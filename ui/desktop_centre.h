@@ -4,8 +4,9 @@ class QWidget;
 
 namespace ravelpin {
 
-// Moves a shown window to the middle of the desktop spanning all screens,
-// by its outer size; never above or left of the desktop's corner.
-void CentreOnDesktop(QWidget* window);
+// Centres a window on the desktop that spans all screens, by its outer size
+// and never above or left of the desktop's corner, when it is first shown;
+// later showings leave it where it was.
+void CentreOnFirstShow(QWidget* window);
 
 } // namespace ravelpin
