@@ -1,6 +1,7 @@
 #include "cli_process.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
@@ -55,10 +56,16 @@ void Redirect(const std::string& path, int flags, int target)
 
 CliResult RunCli(const CliRun& run)
 {
-    TemporaryFile input, out, err;
+    TemporaryFile input, out, err, program;
     std::ofstream(input.Path(), std::ios::binary) << run.input;
+    // An ordinary user may not reach the build folder: such a run starts a copy.
+    if (run.unprivileged) {
+        std::filesystem::copy_file(RAVELPIN_CLI, program.Path(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        ::chmod(program.Path().c_str(), 0755);
+    }
 
-    std::vector<std::string> words{RAVELPIN_CLI};
+    std::vector<std::string> words{run.unprivileged ? program.Path() : RAVELPIN_CLI};
     words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (auto& word : words)
