@@ -50,7 +50,6 @@ Options ParseOptions(int argc, char** argv)
     opterr = 0;
     optind = 0; // also resets getopt's state between calls
     while (true) {
-        const int previous = optind;
         optopt = 0;
         const int option = getopt_long(argc, argv, ":c:a:d:w:rO:f:hV", kOptions, nullptr);
         if (option == -1)
@@ -73,8 +72,8 @@ Options ParseOptions(int argc, char** argv)
                              " » attend une valeur");
         default:
             throw UsageError("option inconnue « " +
-                             std::string(optopt ? std::string("-") + static_cast<char>(optopt)
-                                                : argv[std::max(previous, optind - 1)]) +
+                             (optopt ? std::string("-") + static_cast<char>(optopt)
+                                     : std::string(argv[optind - 1])) +
                              " »");
         }
     }
