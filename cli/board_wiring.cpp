@@ -1,6 +1,7 @@
 #include "board_wiring.h"
 
 #include "cli_errors.h"
+#include "text_case.h"
 
 #include <charconv>
 #include <numeric>
@@ -8,14 +9,6 @@
 namespace ravelpin::cli {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::string Names(char prefix, const std::vector<int>& numbers)
 {

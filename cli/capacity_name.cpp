@@ -1,22 +1,14 @@
 #include "capacity_name.h"
 
 #include "cli_errors.h"
+#include "text_case.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 
 namespace ravelpin::cli {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (auto& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 int LinesOfBytes(uint64_t bytes)
 {

@@ -128,7 +128,7 @@ std::span<const uint8_t> InputFile::Bytes() const
 
 bool IsStream(const std::string& path)
 {
-    struct stat info{};
+    struct stat info {};
     return path == "-" ||
            (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode));
 }

@@ -3,21 +3,13 @@
 #include "cli_errors.h"
 #include "intel_hex.h"
 #include "srecord.h"
+#include "text_case.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace ravelpin::cli {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Format names, and the extensions that name the same formats.
 const std::map<std::string, OutputFormat>& Names()

@@ -2,6 +2,7 @@
 
 #include "capacity_name.h"
 #include "cli_errors.h"
+#include "text_case.h"
 
 #include <optional>
 #include <utility>
@@ -16,14 +17,6 @@ struct Assignment {
     int pin;
     int line;
 };
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 Assignment ParseAssignment(std::string_view text)
 {
