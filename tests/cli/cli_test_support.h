@@ -1,12 +1,12 @@
 #pragma once
 
 #include "cli_process.h"
+#include "random_permutation.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,14 +20,6 @@ template <class Lines> std::string LineList(char prefix, const Lines& lines)
     for (int line : lines)
         text += (text.empty() ? "" : ",") + std::string(1, prefix) + std::to_string(line);
     return text;
-}
-
-inline std::vector<int> RandomPermutation(size_t lines, std::mt19937& random)
-{
-    std::vector<int> rows(lines);
-    std::iota(rows.begin(), rows.end(), 0);
-    std::shuffle(rows.begin(), rows.end(), random);
-    return rows;
 }
 
 inline std::string AsText(const Bytes& bytes)

@@ -1,4 +1,5 @@
 #include "microcontroller_view.h"
+#include "random_permutation.h"
 #include "remap/address_pass.h"
 #include "remap/data_pass.h"
 #include "remap/image_permutation.h"
@@ -24,14 +25,6 @@ ByteMap Identity()
     return map;
 }
 
-std::vector<int> RandomPermutation(size_t lines, std::mt19937& random)
-{
-    std::vector<int> rows(lines);
-    std::iota(rows.begin(), rows.end(), 0);
-    std::shuffle(rows.begin(), rows.end(), random);
-    return rows;
-}
-
 TEST(GatherImage, GivesWhatTheStreamingPassGivesForAnyWiring)
 {
     std::mt19937 random(3);
@@ -39,7 +32,7 @@ TEST(GatherImage, GivesWhatTheStreamingPassGivesForAnyWiring)
     for (int trial = 0; trial < 36; ++trial) {
         // 20 lines: large enough to be shared among threads
         const size_t lines = trial >= 30 ? 20 : 8 + static_cast<size_t>(trial % 9);
-        std::vector<int> rows = RandomPermutation(lines, random);
+        std::vector<int> rows = testing::RandomPermutation(lines, random);
         if (trial % 3 == 0) // repeated lines add up, and may reach beyond the count
             rows[random() % lines] = rows[random() % lines];
         const auto count = static_cast<int32_t>(1u << lines);
@@ -64,7 +57,7 @@ TEST(ImagePermutation, RoundTripsAndReadsBackThroughTheWiringAtEveryLineCount)
     for (size_t lines = 12; lines <= 24; ++lines) {
         const Bytes source =
             testing::PatternBytes(size_t{1} << lines, static_cast<uint32_t>(lines));
-        const std::vector<int> rows = RandomPermutation(lines, random);
+        const std::vector<int> rows = testing::RandomPermutation(lines, random);
         std::array<int, 8> dataPin{0, 1, 2, 3, 4, 5, 6, 7};
         std::shuffle(dataPin.begin(), dataPin.end(), random);
 

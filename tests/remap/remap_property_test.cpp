@@ -1,4 +1,5 @@
 #include "microcontroller_view.h"
+#include "random_permutation.h"
 #include "recorded_reports.h"
 #include "remap/address_pass.h"
 #include "remap/capacity_table.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <random>
 
 namespace ravelpin {
@@ -23,10 +23,8 @@ LineWiring RandomPermutationWiring(int capacityChoice, std::mt19937& random)
     LineWiring wiring;
     wiring.CapacityChoice = capacityChoice;
     const auto varying = static_cast<size_t>(VaryingAddressPins(capacityChoice));
-    std::iota(wiring.AddressLine.begin(), wiring.AddressLine.begin() + static_cast<long>(varying),
-              0);
-    std::shuffle(wiring.AddressLine.begin(),
-                 wiring.AddressLine.begin() + static_cast<long>(varying), random);
+    const auto rows = testing::RandomPermutation(varying, random);
+    std::copy(rows.begin(), rows.end(), wiring.AddressLine.begin());
     for (size_t k = varying; k < wiring.AddressLine.size(); ++k)
         wiring.AddressLine[k] = static_cast<int>(random() % 16);
     std::shuffle(wiring.DataPin.begin(), wiring.DataPin.end(), random);
