@@ -1,48 +1,66 @@
 #include "capacity_name.h"
 
-#include "cli_errors.h"
 #include "text_case.h"
 
+#include "remap/capacity_table.h"
+#include "remap/exception.h"
+#include "remap/line_weights.h"
+
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <string>
 
 namespace ravelpin::cli {
 
 namespace {
 
-int LinesOfBytes(uint64_t bytes)
+struct Unit {
+    std::string_view suffix; // lower case
+    int shift;
+};
+
+constexpr std::array<Unit, 9> kUnits{{
+    {"", 0},
+    {"k", 10},
+    {"ko", 10},
+    {"kib", 10},
+    {"kb", 10},
+    {"m", 20},
+    {"mo", 20},
+    {"mib", 20},
+    {"mb", 20},
+}};
+
+[[noreturn]] void Unknown(std::string_view text, const std::string& why)
 {
-    for (int lines = kMinLines; lines <= kMaxLines; ++lines)
-        if (bytes == uint64_t{1} << lines)
-            return lines;
-    return 0;
+    throw InputRefusal("capacité inconnue « " + std::string(text) + " » : " + why);
 }
 
 } // namespace
 
-std::string CapacityName(int lines)
-{
-    return lines >= 20 ? std::to_string(1 << (lines - 20)) + "Mo"
-                       : std::to_string(1 << (lines - 10)) + "Ko";
-}
-
 int ParseCapacity(std::string_view text)
 {
-    const std::string lower = Lower(text);
-    for (int lines = kMinLines; lines <= kMaxLines; ++lines)
-        if (lower == Lower(CapacityName(lines)))
-            return lines;
-
-    uint64_t bytes = 0;
-    const bool hex = lower.starts_with("0x");
-    const char* first = lower.data() + (hex ? 2 : 0);
-    const char* last = lower.data() + lower.size();
-    const auto [end, error] = std::from_chars(first, last, bytes, hex ? 16 : 10);
-    if (first != last && error == std::errc() && end == last)
-        if (const int lines = LinesOfBytes(bytes))
-            return lines;
-    throw CheckFailure("capacité inconnue « " + std::string(text) +
-                       " » : 4Ko à 64Ko, 128Ko à 16Mo, ou une puissance de deux en octets");
+    const std::string_view typed = Trimmed(text);
+    const bool hex = typed.starts_with("0x") || typed.starts_with("0X");
+    const char* first = typed.data() + (hex ? 2 : 0);
+    const char* last = typed.data() + typed.size();
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(first, last, number, hex ? 16 : 10);
+    const std::string_view suffix(end, static_cast<size_t>(last - end));
+    if ((suffix.ends_with("b") && !Lower(suffix).ends_with("ib")) || Lower(suffix).ends_with("bit"))
+        Unknown(text, "« b » désigne des bits ; écrivez Ko, K ou KiB pour des octets");
+    if (first != end && error == std::errc() && !(hex && !suffix.empty()))
+        for (const Unit& unit : kUnits) {
+            if (Lower(suffix) != unit.suffix || number > (uint64_t{1} << 32))
+                continue;
+            const uint64_t bytes = number << unit.shift;
+            for (int lines = kMinAddressLines; lines <= kMaxAddressLines; ++lines)
+                if (bytes == uint64_t{1} << lines)
+                    return lines;
+        }
+    Unknown(text, "4Ko à 64Ko, 128Ko à 16Mo (ou K, KiB, M, MiB), ou une puissance de deux en "
+                  "octets");
 }
 
 } // namespace ravelpin::cli

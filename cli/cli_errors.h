@@ -4,11 +4,8 @@
 
 namespace ravelpin::cli {
 
-// The inputs are refused: a wiring, a record, a size (exit status 1).
-class CheckFailure : public Exception {
-public:
-    using Exception::Exception;
-};
+// Refused inputs (a wiring, a record, a size) travel as the core's
+// InputRefusal: exit status 1.
 
 // The command line itself is wrong (exit status 64).
 class UsageError : public Exception {
@@ -16,8 +13,8 @@ public:
     using Exception::Exception;
 };
 
-// A file could not be read or written (exit status 2): its path and the
-// text of the I/O message table.
+// A file could not be read or written (exit status 2): its name, the
+// system's reason and the window's code.
 class FileFailure : public Exception {
 public:
     using Exception::Exception;

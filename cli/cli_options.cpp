@@ -10,7 +10,7 @@ namespace ravelpin::cli {
 
 namespace {
 
-enum LongOnly { kWriteWiring = 256, kVerify, kStrict };
+enum LongOnly { kWriteWiring = 256, kVerify, kStrict, kAllowEmpty };
 
 constexpr option kOptions[] = {
     {"capacity", required_argument, nullptr, 'c'},
@@ -20,9 +20,11 @@ constexpr option kOptions[] = {
     {"write-wiring", required_argument, nullptr, kWriteWiring},
     {"descramble", no_argument, nullptr, 'r'},
     {"verify", no_argument, nullptr, kVerify},
+    {"input-format", required_argument, nullptr, 'I'},
     {"output-format", required_argument, nullptr, 'O'},
     {"fill", required_argument, nullptr, 'f'},
     {"strict", no_argument, nullptr, kStrict},
+    {"allow-empty", no_argument, nullptr, kAllowEmpty},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -51,7 +53,7 @@ Options ParseOptions(int argc, char** argv)
     optind = 0; // also resets getopt's state between calls
     while (true) {
         optopt = 0;
-        const int option = getopt_long(argc, argv, ":c:a:d:w:rO:f:hV", kOptions, nullptr);
+        const int option = getopt_long(argc, argv, ":c:a:d:w:rI:O:f:hV", kOptions, nullptr);
         if (option == -1)
             break;
         switch (option) {
@@ -62,9 +64,11 @@ Options ParseOptions(int argc, char** argv)
         case kWriteWiring: options.writeWiring = optarg; break;
         case 'r': options.descramble = true; break;
         case kVerify: options.verify = true; break;
+        case 'I': options.inputFormat = optarg; break;
         case 'O': options.outputFormat = optarg; break;
         case 'f': options.fill = ParseFill(optarg); break;
         case kStrict: options.strict = true; break;
+        case kAllowEmpty: options.allowEmpty = true; break;
         case 'h': options.help = true; break;
         case 'V': options.version = true; break;
         case ':':
@@ -99,19 +103,22 @@ Options ParseOptions(int argc, char** argv)
 
 std::string HelpText()
 {
-    return R"(Usage : ravelpin-cli [OPTION]... SOURCE DESTINATION
-  ou :  ravelpin-cli --write-wiring=FICHIER [OPTION]...
+    return R"(Usage : ravelpin-cli (-c TAILLE [-a LISTE] [-d LISTE] | -w FICHIER) [OPTION]...
+                    SOURCE DESTINATION
+  ou :  ravelpin-cli -c TAILLE [-a LISTE] [-d LISTE] --write-wiring=FICHIER
 Réécrit une image d'EPROM pour une mémoire câblée dans le désordre, comme la
 fenêtre de Ravelpin : la SOURCE est l'image que le microcontrôleur doit voir,
 la DESTINATION celle à programmer. « - » désigne l'entrée ou la sortie standard.
 
-Câblage :
-  -c, --capacity=TAILLE      4Ko, 8Ko, ... 64Ko, 128Ko, ... 16Mo, ou en octets
+Câblage (--capacity ou --wiring est exigé) :
+  -c, --capacity=TAILLE      4Ko, 8Ko, ... 64Ko, 128Ko, ... 16Mo (aussi 32K,
+                             32KiB, 1M, 1MiB), ou en octets (32768, 0x8000)
   -a, --address=LISTE        pour chaque broche d'adresse de la mémoire, A0
                              d'abord, la ligne du microcontrôleur qui l'atteint
                              (par ex. A1,A0,A2,A3,...) ; par défaut, l'identité
   -d, --data=LISTE           pour chaque ligne de données du microcontrôleur,
-                             D0 d'abord, la broche de la mémoire qu'elle lit
+                             D0 d'abord, la broche de la mémoire qu'elle lit ;
+                             par défaut, l'identité D0,D1,D2,D3,D4,D5,D6,D7
   -w, --wiring=FICHIER       lit la capacité et le câblage dans un fichier
       --write-wiring=FICHIER écrit la capacité et le câblage des options dans
                              un fichier (« A3 = A7 », « D0 = D5 », # commentaires)
@@ -120,19 +127,36 @@ Conversion :
   -r, --descramble           l'inverse : d'une image lue dans la mémoire, tire
                              ce que voit le microcontrôleur (câblage sans
                              répétition exigé)
-      --verify               relit la destination, défait le câblage et compare
-                             avec la source (avec des lignes répétées, compare
-                             avec l'image calculée)
+      --verify               relit la destination écrite, défait le câblage et
+                             compare avec la source (avec des lignes répétées,
+                             compare avec l'image calculée) avant de remplacer
+                             l'ancienne destination
+  -I, --input-format=FORMAT  binary, ihex ou srec, au lieu de le reconnaître
   -O, --output-format=FORMAT binary, ihex, srec, s19, s28 ou s37 ; sinon d'après
                              l'extension de la destination (.hex, .ihx, .s19,
                              .s28, .s37, .srec, .mot), binaire sinon
   -f, --fill=OCTET           octet des trous et de la fin d'une source binaire
                              courte (défaut 0xFF, EPROM effacée)
       --strict               refuse une source binaire plus courte que la capacité
+      --allow-empty          accepte une source sans aucune donnée (image
+                             entièrement remplie de l'octet de remplissage)
   -h, --help                 affiche cette aide
   -V, --version              affiche la version
 
-Le format de la source (binaire, Intel HEX, S-records) se reconnaît à son contenu.
+Le format de la source se reconnaît à son contenu : une source qui commence
+(après d'éventuelles lignes de texte) par un enregistrement Intel HEX ou S est
+lue comme telle, ou refusée en nommant la ligne fautive ; sinon elle est
+binaire. Un marqueur d'ordre des octets UTF-8 au début est ignoré, et un octet
+de fin de fichier DOS (0x1A) termine le texte. Les enregistrements doivent
+montrer leur fin : « :00000001FF » en Intel HEX ; en S-records, un
+enregistrement de fin (S7, S8, S9) ou un comptage (S5, S6) en dernier.
+Une même adresse peut être donnée deux fois avec le même octet, pas avec deux
+octets différents.
+
+La destination n'est remplacée qu'une fois écrite, synchronisée sur le disque
+et, avec --verify, vérifiée ; en cas d'échec ou d'interruption, l'ancienne
+reste intacte.
+
 Code de sortie : 0 réussite, 1 entrées refusées, 2 erreur de fichier ou de
 vérification, 64 ligne de commande incorrecte.
 )";

@@ -12,6 +12,7 @@ struct Options {
     bool descramble = false;
     bool verify = false;
     bool strict = false;
+    bool allowEmpty = false;
     bool help = false;
     bool version = false;
     uint8_t fill = 0xFF;
@@ -20,6 +21,7 @@ struct Options {
     std::optional<std::string> data;
     std::optional<std::string> wiringFile;
     std::optional<std::string> writeWiring;
+    std::optional<std::string> inputFormat;
     std::optional<std::string> outputFormat;
     std::vector<std::string> operands;
 };

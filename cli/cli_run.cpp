@@ -1,32 +1,35 @@
 #include "cli_run.h"
 
-#include "board_wiring.h"
 #include "capacity_name.h"
 #include "cli_errors.h"
-#include "file_io.h"
-#include "image_conversion.h"
+#include "destination_file.h"
 #include "image_loader.h"
+#include "line_names.h"
 #include "output_format.h"
 #include "wiring_file.h"
 
+#include "remap/check_texts.h"
 #include "remap/file_system.h"
+#include "remap/image_conversion.h"
+#include "remap/line_weights.h"
 #include "remap/wiring_reach.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <optional>
-#include <sys/stat.h>
+#include <vector>
 
 namespace ravelpin::cli {
 
 namespace {
+
+// A wiring file is a few hundred bytes; anything this long is not one.
+constexpr size_t kMaxWiringFile = size_t{1} << 20;
 
 // Turns the refusal of an option's value into a usage error.
 template <class Parse> auto OptionValue(const char* option, Parse&& parse)
 {
     try {
         return parse();
-    } catch (const CheckFailure& failure) {
+    } catch (const InputRefusal& failure) {
         throw UsageError(std::string(option) + " : " + failure.Message());
     }
 }
@@ -39,7 +42,7 @@ BoardWiring WiringFromOptions(const Options& options)
     BoardWiring wiring = IdentityWiring(lines);
     if (options.address) {
         wiring.address = OptionValue(
-            "--address", [&] { return ParseLineList(*options.address, 'A', kMaxLines); });
+            "--address", [&] { return ParseLineList(*options.address, 'A', kMaxAddressLines); });
         if (wiring.address.size() < static_cast<size_t>(lines))
             throw UsageError("--address : " + std::to_string(wiring.address.size()) +
                              " lignes pour " + std::to_string(lines) + " broches (A0 à A" +
@@ -60,108 +63,122 @@ BoardWiring Wiring(const Options& options)
 {
     if (!options.wiringFile)
         return WiringFromOptions(options);
-    const InputFile file(*options.wiringFile);
-    const auto content = file.Bytes();
-    return ReadWiringFile(
-        std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    SourceFile file(*options.wiringFile);
+    std::vector<uint8_t> content(kMaxWiringFile + 1);
+    content.resize(file.Read(content));
+    return NamingInput(file.Name(), [&] {
+        if (content.size() > kMaxWiringFile)
+            throw InputRefusal("plus de " + std::to_string(kMaxWiringFile) +
+                               " octets : ce n'est pas un fichier de câblage");
+        return ReadWiringFile(
+            std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    });
 }
 
-std::span<const uint8_t> AsBytes(const std::string& text)
+bool Same(const std::string& first, const std::string& second)
 {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    return first != "-" && second != "-" && (first == second || SameFile(first, second));
 }
 
-void Write(const std::string& destination, std::span<const uint8_t> image,
-           const OutputFormat& format)
+// Refuses a command that would write over one of its own inputs or write
+// two outputs into one file.
+void CheckPaths(const Options& options)
 {
-    if (format.format == Format::Binary)
-        WriteFileAtomically(destination, image);
-    else
-        WriteFileAtomically(destination, AsBytes(EncodeRecords(image, format)));
+    const auto& operands = options.operands;
+    if (operands.size() == 2 && Same(operands[1], operands[0]))
+        throw InputRefusal(kSameFileText);
+    if (options.writeWiring)
+        for (const auto& operand : operands)
+            if (Same(*options.writeWiring, operand))
+                throw InputRefusal("Le fichier de câblage à écrire est identique à « " + operand +
+                                   " »");
+    if (options.wiringFile && operands.size() == 2 && Same(operands[1], *options.wiringFile))
+        throw InputRefusal("Le fichier de destination est identique au fichier de câblage");
 }
 
-void CheckPaths(const std::string& source, const std::string& destination)
+void WriteWiringFile(const std::string& path, const BoardWiring& wiring)
 {
-    struct stat info {};
-    if (source != "-" && (::stat(source.c_str(), &info) != 0 || S_ISDIR(info.st_mode)))
-        throw CheckFailure("Le fichier source n'existe pas");
-    if (source != "-" && destination != "-" &&
-        (destination == source || SameFile(destination, source)))
-        throw CheckFailure("Le fichier de destination est identique au fichier source");
+    const std::string text = WiringFileText(wiring);
+    DestinationFile file(path);
+    file.Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    file.Finish();
+    file.Commit();
 }
 
-void CheckWiring(const BoardWiring& wiring, bool descramble)
+// Reads the finished temporary back as the format it was written in and
+// compares it with what was meant.
+void Verify(const std::string& temporary, const std::string& destination,
+            std::span<const uint8_t> input, std::span<const uint8_t> output,
+            const BoardWiring& wiring, bool descramble, LoadRules rules, Format format)
 {
-    if (descramble) {
-        if (const std::string problems = PermutationProblems(wiring); !problems.empty())
-            throw CheckFailure("le câblage ne peut pas être défait : " + problems);
-    } else if (const auto pins = PinsReadingOutside(wiring.VaryingRows()); !pins.empty()) {
-        throw CheckFailure(ReadingOutsideText(pins));
-    }
-}
-
-void Verify(const std::string& destination, std::span<const uint8_t> input,
-            std::span<const uint8_t> output, const BoardWiring& wiring, bool descramble,
-            const LoadRules& rules)
-{
-    LoadRules exact = rules;
-    exact.strict = true;
-    const InputFile file(destination);
-    LoadedImage readBack;
+    rules.strict = true;
+    rules.allowEmpty = true;
+    rules.format = format;
+    SourceFile file(temporary);
+    ImageBuffer readBack;
     try {
-        readBack = LoadImage(file.Bytes(), exact, [](const std::string&) {});
-    } catch (const CheckFailure& failure) {
-        throw VerifyFailure("vérification : la destination relue est illisible : " +
-                            failure.Message());
+        readBack = LoadImage(file, rules, [](const std::string&) {});
+    } catch (const InputRefusal& failure) {
+        throw VerifyFailure("vérification de « " + destination +
+                            " » : l'écrit relu est illisible : " + failure.Message());
     }
     // Undone, the destination must give the input back; a wiring with repeated
     // lines cannot be undone, so its output is compared as it was computed.
-    std::optional<ImageBuffer> undoing;
-    std::span<const uint8_t> undone = readBack.bytes;
+    std::span<const uint8_t> undone = readBack.Bytes();
     std::span<const uint8_t> expected = output;
+    ImageBuffer undoing;
     if (PermutationProblems(wiring).empty()) {
-        undoing =
-            descramble ? Scramble(readBack.bytes, wiring) : Descramble(readBack.bytes, wiring);
-        undone = undoing->Bytes();
+        undoing = descramble ? Scramble(undone, wiring) : Descramble(undone, wiring);
+        undone = undoing.Bytes();
         expected = input;
     }
     const auto [differs, _] = std::mismatch(undone.begin(), undone.end(), expected.begin());
     if (differs == undone.end())
         return;
     const auto at = static_cast<size_t>(differs - undone.begin());
-    char values[64];
-    std::snprintf(values, sizeof values, " : 0x%02X relu au lieu de 0x%02X", undone[at],
-                  expected[at]);
-    throw VerifyFailure("vérification : la destination diffère à l'adresse " + AddressText(at) +
-                        values);
+    throw VerifyFailure("vérification de « " + destination + " » : elle diffère à l'adresse " +
+                        AddressText(at) + " : " + ByteText(undone[at]) + " relu au lieu de " +
+                        ByteText(expected[at]) + " ; l'ancienne destination est conservée");
 }
 
 } // namespace
 
-void RunCommand(const Options& options, const std::function<void(const std::string&)>& notice)
+void RunCommand(const Options& options, const std::function<void(const std::string&)>& notice,
+                const std::function<void(const std::string&)>& written)
 {
     const BoardWiring wiring = Wiring(options);
+    CheckPaths(options);
     if (options.writeWiring) {
-        WriteFileAtomically(*options.writeWiring, AsBytes(WiringFileText(wiring)));
+        WriteWiringFile(*options.writeWiring, wiring);
         if (options.operands.empty())
             return;
     }
     const std::string& source = options.operands.at(0);
     const std::string& destination = options.operands.at(1);
     const OutputFormat format = ChooseOutputFormat(options.outputFormat, destination, wiring.lines);
+    LoadRules rules{wiring.lines, options.fill, options.strict, options.allowEmpty, {}};
+    if (options.inputFormat)
+        rules.format = InputFormat(*options.inputFormat);
     if (options.verify && IsStream(destination))
         throw UsageError("--verify relit la destination : ce doit être un fichier ordinaire");
-    CheckWiring(wiring, options.descramble);
-    CheckPaths(source, destination);
+    if (const std::string refusal = WiringCheckText(wiring, options.descramble); !refusal.empty())
+        throw InputRefusal(refusal);
 
-    const LoadRules rules{wiring.lines, options.fill, options.strict};
-    const InputFile file(source);
-    const LoadedImage input = LoadImage(file.Bytes(), rules, notice);
+    SourceFile file(source);
+    const ImageBuffer input = LoadImage(file, rules, notice);
     const ImageBuffer output =
-        options.descramble ? Descramble(input.bytes, wiring) : Scramble(input.bytes, wiring);
-    Write(destination, output.Bytes(), format);
+        options.descramble ? Descramble(input.Bytes(), wiring) : Scramble(input.Bytes(), wiring);
+    DestinationFile out(destination);
+    EncodeImage(output.Bytes(), format, [&](std::string_view piece) {
+        out.Write({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()});
+    });
+    out.Finish();
+    if (written)
+        written(out.TemporaryPath());
     if (options.verify)
-        Verify(destination, input.bytes, output.Bytes(), wiring, options.descramble, rules);
+        Verify(out.TemporaryPath(), destination, input.Bytes(), output.Bytes(), wiring,
+               options.descramble, rules, format.format);
+    out.Commit();
 }
 
 } // namespace ravelpin::cli

@@ -29,13 +29,13 @@ int main(int argc, char** argv)
             std::puts("ravelpin-cli 1.0.0.0");
             return 0;
         }
-        RunCommand(options, [](const std::string& text) { Say("avis : " + text); });
+        RunCommand(options, Say);
         return 0;
     } catch (const UsageError& error) {
         Say(error.Message());
         Say("« ravelpin-cli --help » décrit les options");
         return 64;
-    } catch (const CheckFailure& error) {
+    } catch (const ravelpin::InputRefusal& error) {
         Say(error.Message());
         return 1;
     } catch (const ravelpin::Exception& error) {

@@ -24,18 +24,27 @@ const std::map<std::string, OutputFormat>& Names()
     return names;
 }
 
+const OutputFormat& Named(const std::string& name)
+{
+    const auto found = Names().find(Lower(name));
+    if (found == Names().end())
+        throw UsageError("format inconnu « " + name + " » : binary, ihex, srec, s19, s28 ou s37");
+    return found->second;
+}
+
 } // namespace
+
+Format InputFormat(const std::string& name)
+{
+    return Named(name).format;
+}
 
 OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
                                 const std::string& destination, int lines)
 {
     OutputFormat format;
     if (name) {
-        const auto found = Names().find(Lower(*name));
-        if (found == Names().end())
-            throw UsageError("format inconnu « " + *name +
-                             " » : binary, ihex, srec, s19, s28 ou s37");
-        format = found->second;
+        format = Named(*name);
     } else {
         const auto dot = destination.find_last_of('.');
         const auto slash = destination.find_last_of('/');
@@ -56,10 +65,13 @@ OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
     return format;
 }
 
-std::string EncodeRecords(std::span<const uint8_t> image, const OutputFormat& format)
+void EncodeImage(std::span<const uint8_t> image, const OutputFormat& format, const TextSink& sink)
 {
-    return format.format == Format::IntelHex ? WriteIntelHex(image)
-                                             : WriteSRecords(image, format.addressBytes);
+    switch (format.format) {
+    case Format::Binary: sink({reinterpret_cast<const char*>(image.data()), image.size()}); break;
+    case Format::IntelHex: WriteIntelHex(image, sink); break;
+    case Format::SRecord: WriteSRecords(image, format.addressBytes, sink); break;
+    }
 }
 
 } // namespace ravelpin::cli

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "image_loader.h"
+#include "record_text.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace ravelpin::cli {
 
@@ -15,13 +14,16 @@ struct OutputFormat {
     int addressBytes = 0; // S-records: 2, 3 or 4
 };
 
+// The format --input-format names. Throws UsageError for an unknown name.
+Format InputFormat(const std::string& name);
+
 // The format named by --output-format, else the one the destination's
 // extension names, else raw binary. Throws UsageError for an unknown name or
 // S-records whose addresses cannot reach 2^lines bytes.
 OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
                                 const std::string& destination, int lines);
 
-// The image as HEX or S-record text; a binary image is written as it is.
-std::string EncodeRecords(std::span<const uint8_t> image, const OutputFormat& format);
+// Hands the image to sink in the format, records a piece at a time.
+void EncodeImage(std::span<const uint8_t> image, const OutputFormat& format, const TextSink& sink);
 
 } // namespace ravelpin::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remap/exception.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -9,19 +11,89 @@
 
 namespace ravelpin::cli {
 
+enum class Format { Binary, IntelHex, SRecord };
+
 // Receives the data of one record: its first address, its bytes, and the
 // number of the line it came from.
-using DataSink = std::function<void(uint64_t address, std::span<const uint8_t> bytes, int line)>;
+using DataSink =
+    std::function<void(uint64_t address, std::span<const uint8_t> bytes, uint64_t line)>;
 
-// Calls visit(number, line) for each line of text, counted from 1, without
-// its line end and trailing blanks. visit returns false to stop.
-void ForEachLine(std::string_view text, const std::function<bool(int, std::string_view)>& visit);
+// Receives text as it is made, a piece at a time.
+using TextSink = std::function<void(std::string_view piece)>;
 
-// The bytes written as pairs of hexadecimal digits. Throws CheckFailure.
+// A line of a text file refused: its number and what is wrong with it.
+class LineRefusal : public InputRefusal {
+public:
+    LineRefusal(uint64_t line, std::string what) : InputRefusal(std::move(what)), line_(line) {}
+    uint64_t Line() const { return line_; }
+
+private:
+    uint64_t line_;
+};
+
+[[noreturn]] void RecordFailure(uint64_t line, const std::string& what);
+
+// Runs the reading of a file, naming it in its refusals as compilers do:
+// "in.hex:12: somme de contrôle incorrecte", "in.hex: aucune donnée".
+template <class Reading> auto NamingInput(const std::string& name, Reading&& reading)
+{
+    try {
+        return reading();
+    } catch (const LineRefusal& refusal) {
+        throw InputRefusal(name + ":" + std::to_string(refusal.Line()) + ": " + refusal.Message());
+    } catch (const InputRefusal& refusal) {
+        throw InputRefusal(name + ": " + refusal.Message());
+    }
+}
+
+// Writers hand their text over in pieces of about this size.
+inline constexpr size_t kTextPiece = size_t{64} << 10;
+
+// The longest line a record of 255 data bytes takes, with room to spare.
+inline constexpr size_t kMaxRecordLine = 1024;
+
+// Cuts text handed in pieces into lines, counted from 1, without their line
+// end and trailing blanks, for visit(number, line); visit returns false to
+// stop. A DOS end-of-file byte (0x1A) ends the text, as it did under DOS. A
+// line longer than kMaxRecordLine is refused, so no input makes it grow
+// without end.
+class LineSplitter {
+public:
+    using Visit = std::function<bool(uint64_t number, std::string_view line)>;
+    explicit LineSplitter(Visit visit) : visit_(std::move(visit)) {}
+
+    // Returns false once visit has stopped or the text has ended.
+    bool Feed(std::string_view piece);
+    // Hands over a last line that had no line end.
+    void End();
+    uint64_t Lines() const { return number_; }
+
+private:
+    bool Hand(std::string_view line);
+
+    Visit visit_;
+    std::string partial_;
+    uint64_t number_ = 0;
+    bool stopped_ = false;
+};
+
+// Reads a whole text with a record reader (IntelHexReader, SRecordReader).
+template <class Reader> void ReadRecordText(std::string_view text, Reader& reader)
+{
+    LineSplitter lines(
+        [&](uint64_t number, std::string_view line) { return reader.Line(number, line); });
+    lines.Feed(text);
+    lines.End();
+    reader.End(lines.Lines());
+}
+
+// The format a line of text starts: Intel HEX for ":" and eight hexadecimal
+// digits, S-records for "S", a digit and four hexadecimal digits, else
+// Binary.
+Format RecordLineFormat(std::string_view line);
+
+// The bytes written as pairs of hexadecimal digits. Throws InputRefusal.
 std::vector<uint8_t> HexBytes(std::string_view digits);
-
-// A failure of line number: "ligne 12 : somme de contrôle incorrecte".
-[[noreturn]] void RecordFailure(int line, const std::string& what);
 
 void AppendHexByte(std::string& text, uint8_t byte);
 

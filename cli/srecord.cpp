@@ -1,7 +1,6 @@
 #include "srecord.h"
 
-#include "cli_errors.h"
-
+#include <algorithm>
 #include <numeric>
 
 namespace ravelpin::cli {
@@ -44,77 +43,98 @@ void AppendRecord(std::string& text, int type, uint32_t address, int addressByte
 
 } // namespace
 
-void ReadSRecords(std::string_view text, const DataSink& sink)
+bool SRecordReader::Line(uint64_t number, std::string_view line)
 {
-    uint32_t dataRecords = 0;
-    ForEachLine(text, [&](int number, std::string_view line) {
-        if (line.empty())
-            return true;
-        if (line.size() < 2 || line[0] != 'S' || line[1] < '0' || line[1] > '9')
-            RecordFailure(number, "un enregistrement S commence par « S » et un chiffre");
-        const int type = line[1] - '0';
-        if (kAddressBytes[type] == 0)
-            RecordFailure(number, "type d'enregistrement inconnu S" + std::to_string(type));
-        std::vector<uint8_t> bytes;
-        try {
-            bytes = HexBytes(line.substr(2));
-        } catch (const CheckFailure& failure) {
-            RecordFailure(number, failure.Message());
-        }
-        const auto addressBytes = static_cast<size_t>(kAddressBytes[type]);
-        if (bytes.empty() || bytes.size() < 1u + bytes[0] || bytes[0] < addressBytes + 1)
-            RecordFailure(number, "enregistrement tronqué");
-        if (bytes.size() > 1u + bytes[0])
-            RecordFailure(number, "enregistrement plus long que sa longueur");
-        if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 256 != 0xFF)
-            RecordFailure(number, "somme de contrôle incorrecte");
-
-        const uint32_t address = BigEndian(bytes, 1, kAddressBytes[type]);
-        const std::span<const uint8_t> data(bytes.data() + 1 + addressBytes,
-                                            bytes.size() - 2 - addressBytes);
-        switch (type) {
-        case 1:
-        case 2:
-        case 3:
-            sink(address, data, number);
-            ++dataRecords;
-            break;
-        case 5:
-        case 6:
-            if (!data.empty())
-                RecordFailure(number, "enregistrement de comptage avec des données");
-            if (address != (dataRecords & (type == 5 ? 0xFFFFu : 0xFFFFFFu)))
-                RecordFailure(number, "le comptage annonce " + std::to_string(address) +
-                                          " enregistrements de données, il y en a " +
-                                          std::to_string(dataRecords));
-            break;
-        case 7:
-        case 8:
-        case 9: return false;
-        default: // S0, the header, names the file and holds no memory data
-            break;
-        }
+    if (line.empty())
         return true;
-    });
+    if (terminated_) {
+        if (RecordLineFormat(line) != Format::Binary)
+            RecordFailure(number, "enregistrement après l'enregistrement de fin");
+        return true;
+    }
+    if (line.size() < 2 || line[0] != 'S' || line[1] < '0' || line[1] > '9')
+        RecordFailure(number, "un enregistrement S commence par « S » et un chiffre");
+    const int type = line[1] - '0';
+    if (kAddressBytes[type] == 0)
+        RecordFailure(number, "type d'enregistrement inconnu S" + std::to_string(type));
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = HexBytes(line.substr(2));
+    } catch (const InputRefusal& failure) {
+        RecordFailure(number, failure.Message());
+    }
+    const auto addressBytes = static_cast<size_t>(kAddressBytes[type]);
+    if (bytes.empty() || bytes.size() < 1u + bytes[0] || bytes[0] < addressBytes + 1)
+        RecordFailure(number, "enregistrement tronqué");
+    if (bytes.size() > 1u + bytes[0])
+        RecordFailure(number, "enregistrement plus long que sa longueur");
+    if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 256 != 0xFF)
+        RecordFailure(number, "somme de contrôle incorrecte");
+
+    const uint32_t address = BigEndian(bytes, 1, kAddressBytes[type]);
+    const std::span<const uint8_t> data(bytes.data() + 1 + addressBytes,
+                                        bytes.size() - 2 - addressBytes);
+    lastType_ = type;
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+        sink_(address, data, number);
+        ++dataRecords_;
+        break;
+    case 5:
+    case 6:
+        if (!data.empty())
+            RecordFailure(number, "enregistrement de comptage avec des données");
+        if (address != (dataRecords_ & (type == 5 ? 0xFFFFu : 0xFFFFFFu)))
+            RecordFailure(number, "le comptage annonce " + std::to_string(address) +
+                                      " enregistrements de données, il y en a " +
+                                      std::to_string(dataRecords_));
+        break;
+    case 7:
+    case 8:
+    case 9: terminated_ = true; break;
+    default: // S0, the header, names the file and holds no memory data
+        break;
+    }
+    return true;
 }
 
-std::string WriteSRecords(std::span<const uint8_t> image, int addressBytes)
+void SRecordReader::End(uint64_t lines) const
+{
+    if (!terminated_ && lastType_ != 5 && lastType_ != 6)
+        RecordFailure(lines + 1, "fin du fichier sans enregistrement de fin (S7, S8, S9) "
+                                 "ni de comptage (S5, S6)");
+}
+
+void ReadSRecords(std::string_view text, const DataSink& sink)
+{
+    SRecordReader reader(sink);
+    ReadRecordText(text, reader);
+}
+
+void WriteSRecords(std::span<const uint8_t> image, int addressBytes, const TextSink& sink)
 {
     static constexpr uint8_t kHeader[] = {'r', 'a', 'v', 'e', 'l', 'p', 'i', 'n'};
     std::string text;
-    text.reserve(image.size() / kRecordBytes * 46 + 64);
+    text.reserve(kTextPiece + 64);
     AppendRecord(text, 0, 0, 2, kHeader);
     const int dataType = addressBytes - 1;
     uint32_t records = 0;
-    for (size_t at = 0; at < image.size(); at += kRecordBytes, ++records)
+    for (size_t at = 0; at < image.size(); at += kRecordBytes, ++records) {
         AppendRecord(text, dataType, static_cast<uint32_t>(at), addressBytes,
                      image.subspan(at, std::min(kRecordBytes, image.size() - at)));
+        if (text.size() >= kTextPiece) {
+            sink(text);
+            text.clear();
+        }
+    }
     if (records <= 0xFFFF)
         AppendRecord(text, 5, records, 2, {});
     else
         AppendRecord(text, 6, records, 3, {});
     AppendRecord(text, 11 - addressBytes, 0, addressBytes, {});
-    return text;
+    sink(text);
 }
 
 } // namespace ravelpin::cli

@@ -1,8 +1,12 @@
 #include "wiring_file.h"
 
 #include "capacity_name.h"
-#include "cli_errors.h"
+#include "line_names.h"
+#include "record_text.h"
 #include "text_case.h"
+
+#include "remap/capacity_table.h"
+#include "remap/line_weights.h"
 
 #include <optional>
 #include <utility>
@@ -24,9 +28,9 @@ Assignment ParseAssignment(std::string_view text)
     const std::string_view left = Trimmed(text.substr(0, equals));
     const char side = left.empty() ? '?' : static_cast<char>(left.front() & ~0x20);
     if (side != 'A' && side != 'D')
-        throw CheckFailure("« " + std::string(left) +
+        throw InputRefusal("« " + std::string(left) +
                            " » n'est pas une broche A0 à A23 ou D0 à D7");
-    const int limit = side == 'A' ? kMaxLines : 8;
+    const int limit = side == 'A' ? kMaxAddressLines : 8;
     return {side, ParseLine(left, side, limit), ParseLine(text.substr(equals + 1), side, limit)};
 }
 
@@ -35,51 +39,46 @@ Assignment ParseAssignment(std::string_view text)
 BoardWiring ReadWiringFile(std::string_view text)
 {
     std::optional<int> lines;
-    std::vector<std::pair<int, Assignment>> assignments; // line number, assignment
-    int number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
+    std::vector<std::pair<uint64_t, Assignment>> assignments; // line number, assignment
+    LineSplitter splitter([&](uint64_t number, std::string_view line) {
         line = Trimmed(line.substr(0, line.find('#')));
         if (line.empty())
-            continue;
+            return true;
         try {
             if (line.find('=') == std::string_view::npos) {
                 int parsed = 0;
                 try {
                     parsed = ParseCapacity(line);
-                } catch (const CheckFailure&) {
-                    throw CheckFailure("« " + std::string(line) +
+                } catch (const InputRefusal&) {
+                    throw InputRefusal("« " + std::string(line) +
                                        " » n'est ni une capacité ni une ligne « A3 = A7 »");
                 }
                 if (lines)
-                    throw CheckFailure("capacité donnée deux fois");
+                    throw InputRefusal("capacité donnée deux fois");
                 lines = parsed;
             } else {
                 assignments.emplace_back(number, ParseAssignment(line));
             }
-        } catch (const CheckFailure& failure) {
-            throw CheckFailure("fichier de câblage, ligne " + std::to_string(number) + " : " +
-                               failure.Message());
+        } catch (const InputRefusal& failure) {
+            RecordFailure(number, failure.Message());
         }
-    }
+        return true;
+    });
+    splitter.Feed(text);
+    splitter.End();
     if (!lines)
-        throw CheckFailure("fichier de câblage : capacité manquante (4Ko à 16Mo)");
+        throw InputRefusal("capacité manquante (4Ko à 16Mo)");
 
-    BoardWiring wiring = IdentityWiring(kMaxLines);
+    BoardWiring wiring = IdentityWiring(kMaxAddressLines);
     wiring.lines = *lines;
-    std::vector<int> addressSetAt(static_cast<size_t>(kMaxLines), 0);
-    std::vector<int> dataSetAt(8, 0);
+    std::vector<uint64_t> addressSetAt(static_cast<size_t>(kMaxAddressLines), 0);
+    std::vector<uint64_t> dataSetAt(8, 0);
     for (const auto& [at, assignment] : assignments) {
         auto& setAt = assignment.side == 'A' ? addressSetAt : dataSetAt;
         auto& first = setAt[static_cast<size_t>(assignment.pin)];
         if (first != 0)
-            throw CheckFailure("fichier de câblage, ligne " + std::to_string(at) + " : " +
-                               assignment.side + std::to_string(assignment.pin) +
-                               " déjà donnée ligne " + std::to_string(first));
+            RecordFailure(at, assignment.side + std::to_string(assignment.pin) +
+                                  " déjà donnée ligne " + std::to_string(first));
         first = at;
         if (assignment.side == 'A')
             wiring.address[static_cast<size_t>(assignment.pin)] = assignment.line;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board_wiring.h"
+#include "remap/board_wiring.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,8 @@ namespace ravelpin::cli {
 // Reads a wiring file: one "A3 = A7" (memory pin = microcontroller line) or
 // "D0 = D5" (microcontroller line = memory pin) per line, the capacity on a
 // line of its own, "#" starting a comment. Pins not named keep the line of
-// their own number. Throws CheckFailure naming the line at fault.
+// their own number. Throws LineRefusal naming the line at fault, or
+// InputRefusal for a missing capacity.
 BoardWiring ReadWiringFile(std::string_view text);
 
 // The file that ReadWiringFile reads back as wiring.

@@ -1,6 +1,6 @@
-// Any text given to the Intel HEX reader either fails with CheckFailure or
+// Any text given to the Intel HEX reader either fails with InputRefusal or
 // hands over records whose bytes lie within 32-bit addresses.
-#include "cli/cli_errors.h"
+#include "remap/exception.h"
 #include "cli/intel_hex.h"
 
 #include <cstdint>
@@ -11,11 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         ravelpin::cli::ReadIntelHex(
-            text, [](uint64_t address, std::span<const uint8_t> bytes, int line) {
+            text, [](uint64_t address, std::span<const uint8_t> bytes, uint64_t line) {
                 if (address + bytes.size() > (uint64_t{1} << 32) || bytes.size() > 255 || line < 1)
                     std::abort();
             });
-    } catch (const ravelpin::cli::CheckFailure&) {
+    } catch (const ravelpin::InputRefusal&) {
     }
     return 0;
 }

@@ -1,6 +1,6 @@
-// Any text given to the wiring-file reader either fails with CheckFailure or
+// Any text given to the wiring-file reader either fails with InputRefusal or
 // gives a wiring that its own file text reads back unchanged.
-#include "cli/cli_errors.h"
+#include "remap/exception.h"
 #include "cli/wiring_file.h"
 
 #include <cstdint>
@@ -8,12 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    using namespace ravelpin;
     using namespace ravelpin::cli;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     BoardWiring wiring;
     try {
         wiring = ReadWiringFile(text);
-    } catch (const CheckFailure&) {
+    } catch (const InputRefusal&) {
         return 0;
     }
     const BoardWiring again = ReadWiringFile(WiringFileText(wiring));

@@ -1,10 +1,10 @@
 #include "byte_reader.h"
 
+#include "descriptor_io_posix.h"
 #include "error_codes.h"
 #include "exception.h"
 #include "locked_file_posix.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,17 +24,8 @@ void ByteReader::Open(const std::string& path, Links links)
 
 void ByteReader::Read(std::span<uint8_t> bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t got = ::read(fd_, bytes.data(), bytes.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowLastError(FileOp::Read, path_);
-        }
-        if (got == 0)
-            throw EInOutError(100, "read(" + path_ + "): end of file");
-        bytes = bytes.subspan(static_cast<size_t>(got));
-    }
+    if (ReadUpTo(fd_, bytes, path_) < bytes.size())
+        throw EInOutError(100, "fin du fichier atteinte", "read(" + path_ + "): end of file");
 }
 
 void ByteReader::Close()

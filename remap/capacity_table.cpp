@@ -12,4 +12,10 @@ int32_t CapacityTable(int capacityChoice)
     return int32_t{1} << VaryingAddressPins(capacityChoice);
 }
 
+std::string CapacityName(int lines)
+{
+    return lines >= 20 ? std::to_string(1 << (lines - 20)) + "Mo"
+                       : std::to_string(1 << (lines - 10)) + "Ko";
+}
+
 } // namespace ravelpin

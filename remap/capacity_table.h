@@ -1,14 +1,16 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace ravelpin {
 
-// Item texts of the capacity selector, by capacity choice.
-inline constexpr std::array<std::string_view, 5> kCapacityItems{"4Ko", "8Ko", "16Ko", "32Ko",
-                                                                "64Ko"};
+// The capacities of 2^12 to 2^24 bytes: the window offers the first five.
+inline constexpr int kMinAddressLines = 12;
+inline constexpr int kCapacityChoices = 5;
+
+// The name of a capacity of 2^lines bytes: "4Ko" ... "64Ko", "128Ko" ... "16Mo".
+std::string CapacityName(int lines);
 
 // Byte count of a capacity choice; any choice outside 0-3 gives 65536.
 int32_t CapacityTable(int capacityChoice);

@@ -3,6 +3,7 @@
 #include "address_pass.h"
 #include "byte_reader.h"
 #include "capacity_table.h"
+#include "check_texts.h"
 #include "data_pass.h"
 #include "file_system.h"
 #include "text_writer.h"
@@ -21,11 +22,11 @@ std::string CheckInputs(const std::string& source, const std::string& destinatio
                         const LineWiring& wiring)
 {
     if (!FileExists(source))
-        return "Le fichier source n'existe pas";
+        return kSourceMissingText;
     if (destination.empty())
-        return "Vous n'avez pas indiqué de fichier de destination";
+        return kNoDestinationText;
     if (destination == source || SameFile(destination, source))
-        return "Le fichier de destination est identique au fichier source";
+        return kSameFileText;
     if (const auto pins = PinsReadingOutside(wiring); !pins.empty())
         return ReadingOutsideText(pins);
     return {};

@@ -13,8 +13,15 @@ enum class FileOp { Open, Read, Write, Close };
 // file (2) when the file's folder exists, a missing path (3) otherwise.
 int32_t CodeFromErrno(int err, FileOp op, bool folderExists);
 
-// Reads errno, maps it for path and throws the EInOutError, with
+// The system's reason for an errno, in French: "plus de place sur le
+// périphérique".
+std::string SystemReason(int err);
+
+// Maps err for path and throws the EInOutError, with its French reason and
 // "open(path): strerror" as its diagnostic.
+[[noreturn]] void ThrowError(int err, FileOp op, const std::string& path);
+
+// ThrowError for errno.
 [[noreturn]] void ThrowLastError(FileOp op, const std::string& path);
 
 } // namespace ravelpin

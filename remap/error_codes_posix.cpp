@@ -54,12 +54,47 @@ int32_t CodeFromErrno(int err, FileOp op, bool folderExists)
     }
 }
 
+std::string SystemReason(int err)
+{
+    switch (err) {
+    case ENOENT: return "fichier ou dossier introuvable";
+    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
+    case EMFILE:
+    case ENFILE: return "trop de fichiers ouverts";
+    case EACCES: return "permission refusée";
+    case EPERM: return "opération non permise";
+    case EROFS: return "système de fichiers en lecture seule";
+    case EISDIR: return "c'est un dossier";
+    case ENOSPC: return "plus de place sur le périphérique";
+    case EDQUOT: return "quota de disque dépassé";
+    case EINVAL: return "argument incorrect";
+    case EILSEQ: return "nom de fichier incorrect";
+    case ENAMETOOLONG: return "nom de fichier trop long";
+    case ELOOP: return "trop de niveaux de liens symboliques";
+    case EIO: return "erreur d'entrée-sortie";
+    case EFBIG: return "fichier trop gros";
+    case ENXIO: return "périphérique ou adresse inexistant";
+    case ETXTBSY: return "fichier texte occupé";
+    case EBUSY: return "périphérique ou ressource occupé";
+    case EPIPE: return "tube brisé";
+    case EAGAIN: return "ressource temporairement indisponible";
+    case ENOLCK: return "verrouillage impossible";
+    case EXDEV: return "lien entre périphériques différents";
+    case EEXIST: return "le fichier existe";
+    default: return "erreur système " + std::to_string(err) + " (" + std::strerror(err) + ")";
+    }
+}
+
+void ThrowError(int err, FileOp op, const std::string& path)
+{
+    const bool folderExists = err == ENOENT && FolderOfPathExists(path);
+    throw EInOutError(CodeFromErrno(err, op, folderExists), SystemReason(err),
+                      std::string(OpName(op)) + "(" + path + "): " + std::strerror(err));
+}
+
 void ThrowLastError(FileOp op, const std::string& path)
 {
-    const int err = errno;
-    const bool folderExists = err == ENOENT && FolderOfPathExists(path);
-    throw EInOutError(CodeFromErrno(err, op, folderExists),
-                      std::string(OpName(op)) + "(" + path + "): " + std::strerror(err));
+    ThrowError(errno, op, path);
 }
 
 } // namespace ravelpin

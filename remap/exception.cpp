@@ -16,8 +16,9 @@ std::string IoMessageText(int32_t code)
     }
 }
 
-EInOutError::EInOutError(int32_t code, std::string diagnostic)
-    : Exception(IoMessageText(code)), code_(code), diagnostic_(std::move(diagnostic))
+EInOutError::EInOutError(int32_t code, std::string reason, std::string diagnostic)
+    : Exception(IoMessageText(code)), code_(code), reason_(std::move(reason)),
+      diagnostic_(std::move(diagnostic))
 {
 }
 

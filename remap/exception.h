@@ -18,17 +18,27 @@ private:
     std::string message_;
 };
 
+// Inputs refused before anything is written: a wiring, a record, a size.
+class InputRefusal : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A failed file operation: the code of the I/O message table, its text as the
-// message, and a diagnostic ("open(path): strerror") that the user never sees.
+// message, the system's own reason in French ("plus de place sur le
+// périphérique") for those who show more than the window does, and a
+// diagnostic ("open(path): strerror") for tests and debugging.
 class EInOutError : public Exception {
 public:
-    EInOutError(int32_t code, std::string diagnostic);
+    EInOutError(int32_t code, std::string reason, std::string diagnostic);
 
     int32_t Code() const { return code_; }
+    const std::string& Reason() const { return reason_; }
     const std::string& Diagnostic() const { return diagnostic_; }
 
 private:
     int32_t code_;
+    std::string reason_;
     std::string diagnostic_;
 };
 

@@ -24,7 +24,8 @@ int OpenLocked(const std::string& path, int flags, short lockType, Links links)
         const int err = errno;
         ::close(fd);
         if (err == EAGAIN || err == EACCES)
-            throw EInOutError(32, "lock(" + path + "): held by another opener");
+            throw EInOutError(32, "fichier utilisé par un autre programme",
+                              "lock(" + path + "): held by another opener");
         errno = err;
         ThrowLastError(FileOp::Open, path);
     }

@@ -1,5 +1,6 @@
 #include "text_writer.h"
 
+#include "descriptor_io_posix.h"
 #include "error_codes.h"
 #include "locked_file_posix.h"
 
@@ -36,16 +37,7 @@ void TextWriter::WriteBlock()
 {
     const size_t size = used_;
     used_ = 0;
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::write(fd_, buffer_.data() + done, size - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowLastError(FileOp::Write, path_);
-        }
-        done += static_cast<size_t>(put);
-    }
+    WriteAll(fd_, std::span(buffer_.data(), size), path_);
 }
 
 void TextWriter::Close()

@@ -1,5 +1,6 @@
 #include "wiring_reach.h"
 
+#include "board_wiring.h"
 #include "capacity_table.h"
 #include "line_weights.h"
 
@@ -40,15 +41,19 @@ std::vector<int> PinsReadingOutside(std::span<const int> rows)
 
 std::string ReadingOutsideText(const std::vector<int>& pins)
 {
-    std::string names;
-    for (int pin : pins) {
-        if (!names.empty())
-            names += ", ";
-        names += 'A';
-        names += std::to_string(pin);
-    }
+    const std::string names = PinList('A', pins);
     const std::string subject = pins.size() == 1 ? "de la broche " : "des broches ";
     return "Le câblage " + subject + names + " fait lire au-delà de la fin de l'image";
+}
+
+std::string WiringCheckText(const BoardWiring& wiring, bool descramble)
+{
+    if (descramble) {
+        const std::string problems = PermutationProblems(wiring);
+        return problems.empty() ? problems : "le câblage ne peut pas être défait : " + problems;
+    }
+    const auto pins = PinsReadingOutside(wiring.VaryingRows());
+    return pins.empty() ? std::string() : ReadingOutsideText(pins);
 }
 
 } // namespace ravelpin

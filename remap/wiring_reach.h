@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_wiring.h"
 #include "line_wiring.h"
 
 #include <span>
@@ -20,5 +21,9 @@ std::vector<int> PinsReadingOutside(std::span<const int> varyingRows);
 
 // The check text that refuses such a wiring, naming the pins ("A3, A12").
 std::string ReadingOutsideText(const std::vector<int>& pins);
+
+// The text that refuses a wiring for a conversion, or empty: a scramble must
+// not read outside the image, a descramble must undo a permutation.
+std::string WiringCheckText(const BoardWiring& wiring, bool descramble);
 
 } // namespace ravelpin

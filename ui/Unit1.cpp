@@ -103,8 +103,8 @@ void TForm1::createControls(QWidget* client)
     Label1->adjustSize(); // sized to its text, as the label of the original form
 
     QStringList capacities;
-    for (auto item : kCapacityItems)
-        capacities << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+    for (int choice = 0; choice < kCapacityChoices; ++choice)
+        capacities << QString::fromStdString(CapacityName(VaryingAddressPins(choice)));
     Mem = Selector(QStringLiteral("Mem"), capacities, unit1::kMem, client);
 
     Source = new QLineEdit(client);

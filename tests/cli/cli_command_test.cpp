@@ -1,11 +1,15 @@
 #include "cli_test_support.h"
 
-#include "cli/board_wiring.h"
-#include "cli/cli_errors.h"
+#include "cli/capacity_name.h"
+#include "cli/record_text.h"
 #include "cli/wiring_file.h"
+#include "remap/board_wiring.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
+#include <thread>
 
 namespace ravelpin::testing {
 namespace {
@@ -39,17 +43,39 @@ TEST_F(CliTest, SpeaksOnStdoutOnlyWhenAsked)
     EXPECT_TRUE(run.err.empty());
 }
 
+TEST(Capacity, ReadsTheSpellingsUsersType)
+{
+    const std::vector<std::pair<std::string, int>> read{
+        {"32Ko", 15}, {"32ko", 15},  {"32K", 15},   {"32k", 15},    {"32KiB", 15},  {"32kib", 15},
+        {"32KB", 15}, {"32kB", 15},  {"4Ko", 12},   {"1M", 20},     {"1Mo", 20},    {"1MiB", 20},
+        {"16MB", 24}, {"128Ko", 17}, {"32768", 15}, {"0x8000", 15}, {" 64Ko ", 16},
+    };
+    for (const auto& [text, lines] : read)
+        EXPECT_EQ(cli::ParseCapacity(text), lines) << text;
+    for (const char* text : {"3Ko", "2K", "32M", "32Kb", "256kb", "1Mb", "32Kbit", "0x8000K",
+                             "32KiBx", "K", "", "-32K", "4294967296K"})
+        EXPECT_THROW(cli::ParseCapacity(text), InputRefusal) << text;
+}
+
+TEST_F(CliTest, HelpSaysWhatIsRequiredAndTheDefaults)
+{
+    const auto help = RunCli({"--help"});
+    for (const char* said :
+         {"--capacity ou --wiring est exigé", "D0,D1,D2,D3,D4,D5,D6,D7", "défaut 0xFF",
+          "--allow-empty", "--input-format", "un comptage (S5, S6) en dernier", "0x1A"})
+        EXPECT_NE(help.out.find(said), std::string::npos) << said;
+}
+
 TEST_F(CliTest, ReadsStandardInputAndWritesStandardOutput)
 {
     const Bytes source = PatternBytes(8192);
     WriteBytes("source.bin", source);
     ASSERT_EQ(RunCli(With(kSwapped, {"source.bin", "burn.bin"})).status, 0);
-    const auto piped = RunCli(CliRun{With(kSwapped, {"-", "-"}), AsText(source), false});
+    const auto piped = RunCli(CliRun(With(kSwapped, {"-", "-"}), AsText(source)));
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, AsText(ReadBytes("burn.bin")));
 
-    const auto hex =
-        RunCli(CliRun{With(kSwapped, {"-O", "ihex", "-", "-"}), AsText(source), false});
+    const auto hex = RunCli(CliRun(With(kSwapped, {"-O", "ihex", "-", "-"}), AsText(source)));
     EXPECT_EQ(hex.out.substr(0, 1), ":");
     EXPECT_NE(hex.out.find(":00000001FF"), std::string::npos);
 }
@@ -59,9 +85,8 @@ TEST_F(CliTest, FillsAShortBinaryWithOneNoticeOrRefusesItWhenStrict)
     WriteBytes("short.bin", Bytes(1000, 0x11));
     const auto filled = RunCli({"-c", "4Ko", "short.bin", "out.bin"});
     EXPECT_EQ(filled.status, 0);
-    EXPECT_EQ(
-        filled.err,
-        "ravelpin-cli: avis : la source fait 1000 octets ; complétée jusqu'à 4Ko avec 0xFF\n");
+    EXPECT_EQ(filled.err, "ravelpin-cli: short.bin: avis : la source fait 1000 octets ; "
+                          "complétée jusqu'à 4Ko avec 0xFF\n");
     Bytes expected(4096, 0xFF);
     std::fill_n(expected.begin(), 1000, 0x11);
     EXPECT_EQ(ReadBytes("out.bin"), expected);
@@ -101,20 +126,30 @@ TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
     EXPECT_EQ(wiring.data[0], 5);
     EXPECT_EQ(wiring.data[5], 0);
 
-    const std::vector<std::pair<std::string, std::string>> bad{
-        {"8Ko\nA3 = A7\nA3 = A4\n", "ligne 3 : A3 déjà donnée ligne 2"},
-        {"8Ko\nA3 = B7\n", "ligne 2 : ligne inconnue « B7 »"},
-        {"8Ko\nA3 A7\n", "ligne 2 : « A3 A7 » n'est ni une capacité ni une ligne « A3 = A7 »"},
-        {"8Ko\nX3 = A7\n", "ligne 2 : « X3 » n'est pas une broche"},
-        {"8Ko\n4Ko\n", "ligne 2 : capacité donnée deux fois"},
-        {"A3 = A7\n", "capacité manquante"},
-        {"8Ko\nD8 = D1\n", "ligne 2 : ligne inconnue « D8 »"},
+    struct Bad {
+        std::string text;
+        uint64_t line; // 0: the file as a whole
+        std::string message;
     };
-    for (const auto& [text, message] : bad) {
+    const std::vector<Bad> bad{
+        {"8Ko\nA3 = A7\nA3 = A4\n", 3, "A3 déjà donnée ligne 2"},
+        {"8Ko\nA3 = B7\n", 2, "ligne inconnue « B7 »"},
+        {"8Ko\nA3 A7\n", 2, "« A3 A7 » n'est ni une capacité ni une ligne « A3 = A7 »"},
+        {"8Ko\nX3 = A7\n", 2, "« X3 » n'est pas une broche"},
+        {"8Ko\n4Ko\n", 2, "capacité donnée deux fois"},
+        {"A3 = A7\n", 0, "capacité manquante"},
+        {"8Ko\nD8 = D1\n", 2, "ligne inconnue « D8 »"},
+        {"8Ko\n" + std::string(2000, ' ') + "A1 = A2\n", 2, "ligne trop longue"},
+    };
+    for (const auto& [text, line, message] : bad) {
         try {
             cli::ReadWiringFile(text);
             ADD_FAILURE() << "accepted: " << text;
-        } catch (const cli::CheckFailure& failure) {
+        } catch (const cli::LineRefusal& failure) {
+            EXPECT_EQ(failure.Line(), line) << text;
+            EXPECT_NE(failure.Message().find(message), std::string::npos) << failure.Message();
+        } catch (const InputRefusal& failure) {
+            EXPECT_EQ(line, 0u) << text;
             EXPECT_NE(failure.Message().find(message), std::string::npos) << failure.Message();
         }
     }
@@ -126,22 +161,19 @@ TEST_F(CliTest, AWiringFileWithABadLineIsRefused)
     WriteBytes("board.wiring", {'8', 'K', 'o', '\n', 'A', '1', ' ', '=', ' ', 'A', '9', '9', '\n'});
     const auto run = RunCli({"--wiring", "board.wiring", "source.bin", "out.bin"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("fichier de câblage, ligne 2 : ligne inconnue « A99 »"),
+    EXPECT_NE(run.err.find("ravelpin-cli: board.wiring:2: ligne inconnue « A99 »"),
               std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists("out.bin"));
 }
 
-TEST_F(CliTest, RefusesTheSourceAsDestinationAndAMissingSource)
+TEST_F(CliTest, RefusesTheSourceAsDestination)
 {
     WriteBytes("source.bin", PatternBytes(8192));
     const auto same = RunCli(With(kSwapped, {"source.bin", "./source.bin"}));
     EXPECT_EQ(same.status, 1);
     EXPECT_NE(same.err.find("Le fichier de destination est identique au fichier source"),
               std::string::npos);
-    const auto missing = RunCli(With(kSwapped, {"missing.bin", "out.bin"}));
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("Le fichier source n'existe pas"), std::string::npos);
     EXPECT_EQ(RunCli(With(kSwapped, {"source.bin"})).status, 64);
 }
 
@@ -151,29 +183,40 @@ TEST_F(CliTest, AnUnwritableDestinationKeepsItsOldContent)
     fs::create_directory("closed");
     WriteBytes("closed/burn.bin", {1, 2, 3});
     ::chmod("closed", 0555);
-    const auto run = RunCli(CliRun{With(kSwapped, {"source.bin", "closed/burn.bin"}), {}, true});
+    CliRun unprivileged{With(kSwapped, {"source.bin", "closed/burn.bin"})};
+    unprivileged.unprivileged = true;
+    const auto run = RunCli(unprivileged);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("« closed/burn.bin » : Accès au fichier refusé"), std::string::npos)
-        << run.err;
+    EXPECT_EQ(run.err, "ravelpin-cli: « closed/burn.bin » : permission refusée (Erreur E/S 5)\n");
     EXPECT_EQ(ReadBytes("closed/burn.bin"), (Bytes{1, 2, 3}));
     EXPECT_EQ(std::distance(fs::directory_iterator("closed"), fs::directory_iterator()), 1);
 
     const auto missingFolder = RunCli(With(kSwapped, {"source.bin", "nowhere/burn.bin"}));
     EXPECT_EQ(missingFolder.status, 2);
-    EXPECT_NE(missingFolder.err.find("Nom de fichier incorrect"), std::string::npos)
-        << missingFolder.err;
+    EXPECT_EQ(missingFolder.err, "ravelpin-cli: « nowhere/burn.bin » : fichier ou dossier "
+                                 "introuvable (Erreur E/S 3)\n");
 }
 
-TEST_F(CliTest, WritesIntoADeviceWithoutReplacingIt)
+TEST_F(CliTest, WritesIntoAPipeWithoutReplacingIt)
 {
     WriteBytes("source.bin", PatternBytes(8192));
-    const auto run = RunCli(With(kSwapped, {"source.bin", "/dev/null"}));
+    ASSERT_EQ(RunCli(With(kSwapped, {"source.bin", "burn.bin"})).status, 0);
+    ASSERT_EQ(::mkfifo("pipe.bin", 0600), 0);
+    std::string piped;
+    std::thread reader([&] {
+        std::ifstream in("pipe.bin", std::ios::binary);
+        piped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    const auto run = RunCli(With(kSwapped, {"source.bin", "pipe.bin"}));
+    reader.join();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    const auto verify = RunCli(With(kSwapped, {"--verify", "source.bin", "/dev/null"}));
+    EXPECT_EQ(piped, AsText(ReadBytes("burn.bin")));
+    EXPECT_TRUE(fs::is_fifo("pipe.bin"));
+
+    const auto verify = RunCli(With(kSwapped, {"--verify", "source.bin", "pipe.bin"}));
     EXPECT_EQ(verify.status, 64);
     EXPECT_NE(verify.err.find("ce doit être un fichier ordinaire"), std::string::npos);
-    EXPECT_EQ(RunCli(CliRun{With(kSwapped, {"--verify", "-", "-"}), "", false}).status, 64);
+    EXPECT_EQ(RunCli(With(kSwapped, {"--verify", "-", "-"})).status, 64);
 }
 
 TEST_F(CliTest, ReplacesAnOldDestinationThroughItsLink)

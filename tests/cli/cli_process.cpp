@@ -1,12 +1,14 @@
 #include "cli_process.h"
 
+#include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <iterator>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,40 +56,70 @@ void Redirect(const std::string& path, int flags, int target)
 
 } // namespace
 
-CliResult RunCli(const CliRun& run)
-{
+class CliChild::Files {
+public:
     TemporaryFile input, out, err, program;
-    std::ofstream(input.Path(), std::ios::binary) << run.input;
+};
+
+CliChild::CliChild(const CliRun& run) : files_(std::make_unique<Files>())
+{
+    std::ofstream(files_->input.Path(), std::ios::binary) << run.input;
     // An ordinary user may not reach the build folder: such a run starts a copy.
     if (run.unprivileged) {
-        std::filesystem::copy_file(RAVELPIN_CLI, program.Path(),
+        std::filesystem::copy_file(RAVELPIN_CLI, files_->program.Path(),
                                    std::filesystem::copy_options::overwrite_existing);
-        ::chmod(program.Path().c_str(), 0755);
+        ::chmod(files_->program.Path().c_str(), 0755);
     }
 
-    std::vector<std::string> words{run.unprivileged ? program.Path() : RAVELPIN_CLI};
+    std::vector<std::string> words = run.wrapper;
+    words.push_back(run.unprivileged ? files_->program.Path() : RAVELPIN_CLI);
     words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const pid_t child = ::fork();
-    if (child < 0)
+    pid_ = ::fork();
+    if (pid_ < 0)
         throw std::runtime_error("fork failed");
-    if (child == 0) {
-        Redirect(input.Path(), O_RDONLY, STDIN_FILENO);
-        Redirect(out.Path(), O_WRONLY | O_TRUNC, STDOUT_FILENO);
-        Redirect(err.Path(), O_WRONLY | O_TRUNC, STDERR_FILENO);
+    if (pid_ == 0) {
+        Redirect(files_->input.Path(), O_RDONLY, STDIN_FILENO);
+        Redirect(files_->out.Path(), O_WRONLY | O_TRUNC, STDOUT_FILENO);
+        Redirect(files_->err.Path(), O_WRONLY | O_TRUNC, STDERR_FILENO);
+        if (run.fileSizeLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
+                               static_cast<rlim_t>(run.fileSizeLimit)};
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (run.unprivileged && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(126);
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
+}
+
+CliChild::~CliChild()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+CliResult CliChild::Wait()
+{
     int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.Read(), err.Read()};
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            WIFSIGNALED(status) ? WTERMSIG(status) : 0, files_->out.Read(), files_->err.Read()};
+}
+
+CliResult RunCli(const CliRun& run)
+{
+    return CliChild(run).Wait();
 }
 
 } // namespace ravelpin::testing

@@ -61,8 +61,8 @@ TEST_F(CliTest, GivesTheWindowsBytesForTheSameWiring)
             ConversionRun("source.bin", "window.bin", wiring, reports);
             ASSERT_EQ(reports.completions.size(), 1u)
                 << (reports.checks.empty() ? "" : reports.checks[0]);
-            const auto cli = RunCli({"-c", std::string(kCapacityItems[static_cast<size_t>(choice)]),
-                                     "-a", LineList('A', wiring.AddressLine), "-d",
+            const auto cli = RunCli({"-c", CapacityName(VaryingAddressPins(choice)), "-a",
+                                     LineList('A', wiring.AddressLine), "-d",
                                      LineList('D', wiring.DataPin), "source.bin", "cli.bin"});
             ASSERT_EQ(cli.status, 0) << cli.err;
             EXPECT_EQ(ReadBytes("cli.bin"), ReadBytes("window.bin"))

@@ -66,7 +66,7 @@ TEST(EInOutError, CarriesTheMessageTableText)
         {1921, "Erreur E/S 1921"},
     };
     for (const auto& [code, text] : rows) {
-        const EInOutError error(code, "diag");
+        const EInOutError error(code, "raison", "diag");
         EXPECT_EQ(error.Code(), code);
         EXPECT_EQ(error.Message(), text);
     }

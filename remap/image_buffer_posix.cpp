@@ -4,7 +4,7 @@
 #include <sys/mman.h>
 #include <utility>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 namespace {
 
@@ -47,4 +47,4 @@ ImageBuffer& ImageBuffer::operator=(ImageBuffer&& other) noexcept
     return *this;
 }
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 // The image to burn for the image the microcontroller must see: the window's
 // two passes, repeated lines adding up as they do there. The wiring must not
@@ -17,4 +17,4 @@ ImageBuffer Scramble(std::span<const uint8_t> seen, const BoardWiring& wiring);
 // be a permutation on both sides.
 ImageBuffer Descramble(std::span<const uint8_t> burnt, const BoardWiring& wiring);
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

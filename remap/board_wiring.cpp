@@ -1,26 +1,12 @@
 #include "board_wiring.h"
 
-#include "cli_errors.h"
-#include "text_case.h"
+#include "capacity_table.h"
 
-#include <charconv>
 #include <numeric>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 namespace {
-
-std::string Names(char prefix, const std::vector<int>& numbers)
-{
-    std::string names;
-    for (int number : numbers) {
-        if (!names.empty())
-            names += ", ";
-        names += prefix;
-        names += std::to_string(number);
-    }
-    return names;
-}
 
 // Clauses for one side: entries above the range, and values given twice.
 void SideProblems(std::span<const int> entries, char prefix, const char* entryKind,
@@ -41,7 +27,7 @@ void SideProblems(std::span<const int> entries, char prefix, const char* entryKi
         if (users.size() > 1)
             problems.push_back(std::string("la ") + valueKind + " " + prefix +
                                std::to_string(value) + " est reliée aux " + entryKind + "s " +
-                               Names(prefix, users));
+                               PinList(prefix, users));
     }
 }
 
@@ -56,32 +42,25 @@ BoardWiring IdentityWiring(int lines)
     return wiring;
 }
 
-int ParseLine(std::string_view token, char prefix, int limit)
+BoardWiring FromLineWiring(const LineWiring& wiring)
 {
-    const std::string_view text = Trimmed(token);
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == prefix || digits.front() == prefix + ('a' - 'A')))
-        digits.remove_prefix(1);
-    int line = -1;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), line);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-        line < 0 || line >= limit)
-        throw CheckFailure("ligne inconnue « " + std::string(text) + " » : " + prefix + "0 à " +
-                           prefix + std::to_string(limit - 1) + " attendu");
-    return line;
+    BoardWiring board;
+    board.lines = VaryingAddressPins(wiring.CapacityChoice);
+    board.address.assign(wiring.AddressLine.begin(), wiring.AddressLine.end());
+    std::copy(wiring.DataPin.begin(), wiring.DataPin.end(), board.data.begin());
+    return board;
 }
 
-std::vector<int> ParseLineList(std::string_view text, char prefix, int limit)
+std::string PinList(char prefix, std::span<const int> numbers)
 {
-    std::vector<int> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        lines.push_back(ParseLine(text.substr(start, comma - start), prefix, limit));
-        if (comma == std::string_view::npos)
-            return lines;
-        start = comma + 1;
+    std::string names;
+    for (int number : numbers) {
+        if (!names.empty())
+            names += ", ";
+        names += prefix;
+        names += std::to_string(number);
     }
+    return names;
 }
 
 std::string PermutationProblems(const BoardWiring& wiring)
@@ -95,4 +74,4 @@ std::string PermutationProblems(const BoardWiring& wiring)
     return text;
 }
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

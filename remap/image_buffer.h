@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <span>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 // A zeroed run of bytes for a whole image, in memory the kernel may back with
 // huge pages, so that a 16 MiB image costs a few page faults, not thousands.
 class ImageBuffer {
 public:
+    ImageBuffer() = default;
     explicit ImageBuffer(size_t size);
     ~ImageBuffer();
     ImageBuffer(ImageBuffer&& other) noexcept;
@@ -27,4 +28,4 @@ private:
     size_t size_ = 0;
 };
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -1,9 +1,9 @@
 #include "image_conversion.h"
 
-#include "remap/data_pass.h"
-#include "remap/image_permutation.h"
+#include "data_pass.h"
+#include "image_permutation.h"
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 ImageBuffer Scramble(std::span<const uint8_t> seen, const BoardWiring& wiring)
 {
@@ -23,4 +23,4 @@ ImageBuffer Descramble(std::span<const uint8_t> burnt, const BoardWiring& wiring
     return seen;
 }
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

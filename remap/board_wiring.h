@@ -1,16 +1,18 @@
 #pragma once
 
+#include "line_wiring.h"
+
 #include <array>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
-// A board's wiring for chips of 2^lines bytes, read as the window reads it:
-// address entry k is the microcontroller address line wired to memory pin Ak,
-// data entry j the memory data pin wired to microcontroller line Dj.
+// A board's wiring for chips of 2^lines bytes, 12 to 24 address lines, read
+// as the window reads it: address entry k is the microcontroller address line
+// wired to memory pin Ak, data entry j the memory data pin wired to
+// microcontroller line Dj.
 struct BoardWiring {
     int lines = 0;
     std::vector<int> address; // at least `lines` entries; those above are not wired
@@ -25,14 +27,14 @@ struct BoardWiring {
 // Every pin on the line of its own number.
 BoardWiring IdentityWiring(int lines);
 
-// A line named "A7" or "7" for prefix 'A', below limit. Throws CheckFailure.
-int ParseLine(std::string_view token, char prefix, int limit);
+// The window's wiring: its capacity's varying pins, all sixteen rows kept.
+BoardWiring FromLineWiring(const LineWiring& wiring);
 
-// A comma-separated list of lines, entry 0 first. Throws CheckFailure.
-std::vector<int> ParseLineList(std::string_view text, char prefix, int limit);
+// Pins or lines named in a list: "A3, A12".
+std::string PinList(char prefix, std::span<const int> numbers);
 
 // What keeps the wiring from being undone, naming the repeated and
 // out-of-range lines; empty when both sides are permutations.
 std::string PermutationProblems(const BoardWiring& wiring);
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

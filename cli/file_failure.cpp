@@ -1,0 +1,11 @@
+#include "file_failure.h"
+
+namespace ravelpin::cli {
+
+FileFailure NamedFileFailure(const std::string& name, const EInOutError& error)
+{
+    return FileFailure("« " + name + " » : " + error.Reason() + " (Erreur E/S " +
+                       std::to_string(error.Code()) + ")");
+}
+
+} // namespace ravelpin::cli

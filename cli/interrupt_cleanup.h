@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace ravelpin::cli {
+
+// For its lifetime, SIGINT, SIGTERM or SIGHUP first removes the named
+// temporary file, then ends the process by that signal as it would have
+// without, so the shell still sees 128 + the signal. A signal the process
+// ignores stays ignored. One at a time.
+class InterruptCleanup {
+public:
+    explicit InterruptCleanup(const std::string& temporary);
+    ~InterruptCleanup();
+    InterruptCleanup(const InterruptCleanup&) = delete;
+    InterruptCleanup& operator=(const InterruptCleanup&) = delete;
+
+    // Runs done() with the signals held back, then forgets the temporary: the
+    // rename that consumes it cannot be split from the forgetting.
+    template <class Done> void Release(Done&& done)
+    {
+        Hold();
+        try {
+            done();
+        } catch (...) {
+            Forget();
+            throw;
+        }
+        Forget();
+    }
+
+private:
+    void Hold();
+    void Forget();
+
+    std::string temporary_;
+    bool held_ = false;
+};
+
+} // namespace ravelpin::cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace ravelpin::cli {
+
+// A file read from its start in pieces, or standard input for "-". Nothing is
+// mapped, so a file that shrinks or fails while it is read gives an error,
+// never a crash. Every failure throws FileFailure naming the file.
+class SourceFile {
+public:
+    // Opens path; a folder is refused as the system refuses to read one.
+    explicit SourceFile(const std::string& path);
+    ~SourceFile();
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    // How the file is named in messages: its path, or "entrée standard".
+    const std::string& Name() const { return name_; }
+
+    // Fills bytes as far as the file goes; returns how many were read.
+    size_t Read(std::span<uint8_t> bytes);
+
+    // Throws when a regular file changed size or date while it was read.
+    void CheckUnchanged() const;
+
+private:
+    int fd_ = -1;
+    bool owned_ = false; // standard input stays open
+    std::string name_;
+    bool regular_ = false;
+    int64_t size_ = 0;
+    int64_t modified_ = 0; // nanoseconds
+};
+
+} // namespace ravelpin::cli
