@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <new>
 #include <string>
 
 namespace {
@@ -38,14 +37,8 @@ int main(int argc, char** argv)
     } catch (const ravelpin::InputRefusal& error) {
         Say(error.Message());
         return 1;
-    } catch (const ravelpin::Exception& error) {
-        Say(error.Message());
-        return 2;
-    } catch (const std::bad_alloc&) {
-        Say("mémoire insuffisante");
-        return 2;
-    } catch (const std::exception& error) {
-        Say(std::string("erreur interne : ") + error.what());
+    } catch (...) {
+        Say(ravelpin::FailureMessage(std::current_exception()));
         return 2;
     }
 }

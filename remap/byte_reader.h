@@ -19,7 +19,7 @@ public:
     ByteReader& operator=(const ByteReader&) = delete;
 
     // Opens for reading only; code 32 when a writer holds the file.
-    void Open(const std::string& path, Links links = Links::Follow);
+    void Open(const std::string& path, OpenAs as = OpenAs::UserFile);
 
     // Fills bytes with the next bytes of the file, exactly as so many one-byte
     // reads would: code 100 at the first byte past the end.

@@ -16,9 +16,9 @@ ByteReader::~ByteReader()
         ::close(fd_);
 }
 
-void ByteReader::Open(const std::string& path, Links links)
+void ByteReader::Open(const std::string& path, OpenAs as)
 {
-    fd_ = OpenLocked(path, O_RDONLY, F_RDLCK, links);
+    fd_ = OpenLocked(path, O_RDONLY, F_RDLCK, as);
     path_ = path;
 }
 

@@ -45,7 +45,7 @@ void ConversionRun(const std::string& source, const std::string& destination,
     ByteReader reader;
     TextWriter writer;
     reader.Open(source);
-    writer.Create(kIntermediateFile, Links::Refuse);
+    writer.Create(kIntermediateFile, OpenAs::Intermediate);
 
     const int32_t count = CapacityTable(wiring.CapacityChoice);
     std::vector<uint8_t> image(static_cast<size_t>(count));
@@ -56,7 +56,7 @@ void ConversionRun(const std::string& source, const std::string& destination,
     writer.Close();
 
     const auto dataPass = DataPassTable(DataWeights(wiring.DataPin));
-    reader.Open(kIntermediateFile, Links::Refuse);
+    reader.Open(kIntermediateFile, OpenAs::Intermediate);
     writer.Create(destination);
     image = {};
 

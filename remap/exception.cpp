@@ -1,5 +1,7 @@
 #include "exception.h"
 
+#include <new>
+
 namespace ravelpin {
 
 std::string IoMessageText(int32_t code)
@@ -20,6 +22,32 @@ EInOutError::EInOutError(int32_t code, std::string reason, std::string diagnosti
     : Exception(IoMessageText(code)), code_(code), reason_(std::move(reason)),
       diagnostic_(std::move(diagnostic))
 {
+}
+
+std::string FailureMessage(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& known) {
+        return known.Message();
+    } catch (const std::bad_alloc&) {
+        return "Mémoire insuffisante";
+    } catch (...) {
+        return "Erreur interne du programme";
+    }
+}
+
+std::string FailureKind(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EInOutError&) {
+        return "EInOutError";
+    } catch (const std::bad_alloc&) {
+        return "EOutOfMemory";
+    } catch (...) {
+        return "Exception";
+    }
 }
 
 } // namespace ravelpin

@@ -45,4 +45,13 @@ private:
 // Text of an I/O error code: the table's row, else "Erreur E/S <code>".
 std::string IoMessageText(int32_t code);
 
+// What the user is told of any failure, in French: an Exception's message;
+// "Mémoire insuffisante" when memory ran out; otherwise a fault of the
+// program itself, whose English what() means nothing to the user.
+std::string FailureMessage(const std::exception_ptr& failure);
+
+// The kind of a failure, as the last-resort report names it: "EInOutError",
+// "EOutOfMemory", "Exception".
+std::string FailureKind(const std::exception_ptr& failure);
+
 } // namespace ravelpin

@@ -24,7 +24,7 @@ public:
 
     // Creates the file or empties it, only once the lock is held: a file held
     // by a reader or another writer (code 32) keeps its content.
-    void Create(const std::string& path, Links links = Links::Follow);
+    void Create(const std::string& path, OpenAs as = OpenAs::UserFile);
 
     // A full buffer is written out first; when that fails the buffer is
     // emptied all the same and byte is dropped.

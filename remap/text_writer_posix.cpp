@@ -17,9 +17,9 @@ TextWriter::~TextWriter()
         ::close(fd_);
 }
 
-void TextWriter::Create(const std::string& path, Links links)
+void TextWriter::Create(const std::string& path, OpenAs as)
 {
-    const int fd = OpenLocked(path, O_WRONLY | O_CREAT, F_WRLCK, links);
+    const int fd = OpenLocked(path, O_WRONLY | O_CREAT, F_WRLCK, as);
     // Devices such as /dev/full cannot be truncated and need not be.
     struct stat info {};
     if (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {

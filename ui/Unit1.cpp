@@ -3,6 +3,7 @@
 #include "aproposde.h"
 #include "desktop_centre.h"
 #include "file_dialog.h"
+#include "form_font.h"
 #include "handler_guard.h"
 #include "list_selector.h"
 #include "message_box_reports.h"
@@ -67,9 +68,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    QFont font(QStringLiteral("Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    setFont(font);
+    setFont(FormFont());
 
     auto* client = new QWidget(this);
     client->setFixedSize(unit1::kClientArea);
@@ -77,10 +76,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     createControls(client);
     orderTabs();
     createMenus();
-    OpenDialog1 = new TFileDialog(TFileDialog::Kind::Open, this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    SaveDialog1 = new TFileDialog(TFileDialog::Kind::Save, this);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 
     setWindowTitle(QStringLiteral("Change l'adressage d'une memoire."));
     setWindowIcon(QIcon(QStringLiteral(":/ravelpin.xpm")));
@@ -209,16 +204,29 @@ void TForm1::BoutonCreerClick(QObject*)
                   reports);
 }
 
+// The dialogs are made at their first use, which keeps the window's start
+// quick; they then stay, and remember their last path, as long as the window.
+TFileDialog* TForm1::dialog(TFileDialog*& made, TFileDialog::Kind kind, const QString& name)
+{
+    if (!made) {
+        made = new TFileDialog(kind, this);
+        made->setObjectName(name);
+    }
+    return made;
+}
+
 void TForm1::BoutonSourceClick(QObject*)
 {
-    if (OpenDialog1->Execute())
-        Source->setText(OpenDialog1->FileName());
+    TFileDialog* open = dialog(OpenDialog1, TFileDialog::Kind::Open, QStringLiteral("OpenDialog1"));
+    if (open->Execute())
+        Source->setText(open->FileName());
 }
 
 void TForm1::BoutonDestClick(QObject*)
 {
-    if (SaveDialog1->Execute())
-        Destination->setText(SaveDialog1->FileName());
+    TFileDialog* save = dialog(SaveDialog1, TFileDialog::Kind::Save, QStringLiteral("SaveDialog1"));
+    if (save->Execute())
+        Destination->setText(save->FileName());
 }
 
 void TForm1::Creer1Click(QObject* Sender)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_dialog.h"
+
 #include "remap/line_wiring.h"
 
 #include <QMainWindow>
@@ -13,7 +15,6 @@ class QPushButton;
 namespace ravelpin {
 
 class ListSelector;
-class TFileDialog;
 class WiringPicture;
 
 // The main window: the capacity, the wiring drawn with a selector across each
@@ -43,6 +44,7 @@ private:
     void createMenus();
     void orderTabs();
     LineWiring wiring() const;
+    TFileDialog* dialog(TFileDialog*& made, TFileDialog::Kind kind, const QString& name);
 
     QLabel* Label1 = nullptr;
     ListSelector* Mem = nullptr;

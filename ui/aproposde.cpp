@@ -4,6 +4,7 @@
 #include "bevel.h"
 #include "desktop_centre.h"
 #include "eprom_picture.h"
+#include "form_font.h"
 #include "transparent_picture.h"
 
 #include <QKeyEvent>
@@ -34,10 +35,7 @@ TForm2::TForm2(QWidget* parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form2"));
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(FormFont());
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -76,7 +76,7 @@ void DrawMarkings(QPainter& painter)
     painter.drawText(QRect(103, 32, 58, 12), Qt::AlignLeft, QStringLiteral("RP"));
     font.setBold(false);
     painter.setFont(font);
-    painter.drawText(QRect(103, 44, 58, 12), Qt::AlignLeft, QStringLiteral("27C256-20"));
+    painter.drawText(QRect(103, 44, 58, 12), Qt::AlignLeft, QStringLiteral("2732A-2"));
     painter.drawText(QRect(103, 56, 58, 12), Qt::AlignLeft, QStringLiteral("8642"));
 }
 

@@ -1,7 +1,11 @@
 #include "file_dialog.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace ravelpin {
 
@@ -20,9 +24,23 @@ TFileDialog::TFileDialog(Kind kind, QWidget* parent) : QFileDialog(parent)
 
 bool TFileDialog::Execute()
 {
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     if (!fileName_.isEmpty())
         selectFile(fileName_);
-    if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
+    const bool chosen = exec() == QDialog::Accepted && !selectedFiles().isEmpty();
+    // Enter in the name field closes the dialog but not the list of names it
+    // was completing, which would keep the keyboard; the keyboard goes back
+    // to the control that had it.
+    for (QCompleter* completer : findChildren<QCompleter*>())
+        if (completer->popup())
+            completer->popup()->hide();
+    if (active) {
+        active->activateWindow();
+        if (focus)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    if (!chosen)
         return false;
     fileName_ = QDir::toNativeSeparators(selectedFiles().constFirst());
     // "tmp.001" and the help document follow the folder chosen last.

@@ -31,12 +31,8 @@ void Guarded(const std::function<void()>& handler)
 {
     try {
         handler();
-    } catch (const Exception& failure) {
-        Report(failure.Message());
-    } catch (const std::exception& failure) {
-        Report(failure.what());
     } catch (...) {
-        Report("Erreur inattendue");
+        Report(FailureMessage(std::current_exception()));
     }
 }
 

@@ -99,7 +99,7 @@ void WiringPicture::paintEvent(QPaintEvent*)
                      Qt::black);
     const QPainterPath microcontroller = TextPath(hand, QStringLiteral("µC"));
     painter.fillPath(FittedTo(microcontroller, QRectF(26, 200, 34, 29)), Qt::black);
-    painter.fillPath(FittedTo(microcontroller, QRectF(363, 200, 32, 29)), Qt::black);
+    painter.fillPath(FittedTo(microcontroller, QRectF(363.5, 200, 31, 29)), Qt::black);
 }
 
 } // namespace ravelpin

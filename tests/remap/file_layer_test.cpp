@@ -161,9 +161,9 @@ TEST_F(FileLayerTest, RefusedLinksAreNotFollowed)
     testing::WriteBytes("target.bin", {1, 2});
     fs::create_symlink("target.bin", "link.bin");
     TextWriter writer;
-    EXPECT_EQ(CodeOf([&] { writer.Create("link.bin", Links::Refuse); }), 1921);
+    EXPECT_EQ(CodeOf([&] { writer.Create("link.bin", OpenAs::Intermediate); }), 1921);
     ByteReader reader;
-    EXPECT_EQ(CodeOf([&] { reader.Open("link.bin", Links::Refuse); }), 1921);
+    EXPECT_EQ(CodeOf([&] { reader.Open("link.bin", OpenAs::Intermediate); }), 1921);
     EXPECT_EQ(testing::ReadBytes("target.bin"), (Bytes{1, 2}));
 }
 

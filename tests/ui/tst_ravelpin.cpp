@@ -75,6 +75,8 @@ private slots:
 int main(int argc, char** argv)
 {
     ravelpin::Ravelpin application(argv[0]);
+    if (!application.Start())
+        return 1;
     TstRavelpin test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -515,6 +515,8 @@ private:
 int main(int argc, char** argv)
 {
     ravelpin::Ravelpin application(argv[0]);
+    if (!application.Start())
+        return 1;
     TstUnit1 test;
     return QTest::qExec(&test, argc, argv);
 }
