@@ -1,5 +1,6 @@
 #include "desktop_centre.h"
 
+#include <QBasicTimer>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -21,48 +22,45 @@ void Centre(QWidget* window)
 
 // Centres the window at its first showing, by the outer size known then, and
 // once more when the window manager has framed it: until then the outer size
-// is the inner one. Goes away once the frame is known.
+// is the inner one, and framing sends the window no event of its own, so the
+// frame is looked for a few times a second for a while. Goes away after.
 class FirstShowCentring : public QObject {
 public:
-    explicit FirstShowCentring(QWidget* window) : QObject(window)
+    explicit FirstShowCentring(QWidget* window) : QObject(window), window_(window)
     {
         window->installEventFilter(this);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        auto* window = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::Show:
-            if (!shown_) {
-                shown_ = true;
-                Centre(window);
-                Settle(window);
-            }
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowStateChange:
-            if (shown_)
-                Settle(window);
-            break;
-        default: break;
+        if (event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            Centre(window_);
+            timer_.start(kLookEveryMs, this);
         }
         return false;
     }
 
-private:
-    void Settle(QWidget* window)
+protected:
+    void timerEvent(QTimerEvent*) override
     {
-        const QWindow* handle = window->windowHandle();
-        if (!handle || handle->frameMargins().isNull())
-            return;
-        window->removeEventFilter(this);
-        Centre(window);
-        deleteLater();
+        const QWindow* handle = window_->windowHandle();
+        const bool framed = handle && !handle->frameMargins().isNull();
+        if (framed)
+            Centre(window_);
+        if (framed || ++looks_ >= kLooks) {
+            timer_.stop();
+            deleteLater();
+        }
     }
 
-    bool shown_ = false;
+private:
+    static constexpr int kLookEveryMs = 20;
+    static constexpr int kLooks = 100;
+
+    QWidget* window_;
+    QBasicTimer timer_;
+    int looks_ = 0;
 };
 
 } // namespace

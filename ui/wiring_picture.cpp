@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace ravelpin {
 
 namespace {
@@ -15,6 +17,8 @@ constexpr int kRightBox[2]{328, 397};
 constexpr int kAddressLabelX = 151;
 constexpr int kDataLabelX = 339;
 constexpr int kLabelCapHeight = 14;
+// The data labels leave two clear columns before the lettering at x = 363.
+constexpr int kDataLabelEnd = 361;
 
 QPainterPath TextPath(const QFont& font, const QString& text)
 {
@@ -34,12 +38,14 @@ QPainterPath FittedTo(const QPainterPath& path, const QRectF& target)
     return transform.map(path);
 }
 
-// A pin label: ink 14 pixels high, its left edge at x, centred on the wire.
-QPainterPath Label(const QFont& font, const QString& text, int x, int wireY)
+// A pin label: ink 14 pixels high, its left edge at x, centred on the wire,
+// and narrowed if need be so that it ends before maxRight.
+QPainterPath Label(const QFont& font, const QString& text, int x, int wireY, int maxRight)
 {
     const QPainterPath path = TextPath(font, text);
     const QRectF ink = path.boundingRect();
-    const double width = ink.width() * kLabelCapHeight / ink.height();
+    const double width =
+        std::min(ink.width() * kLabelCapHeight / ink.height(), double(maxRight - x));
     return FittedTo(path, QRectF(x, wireY - kLabelCapHeight / 2.0, width, kLabelCapHeight));
 }
 
@@ -80,16 +86,21 @@ void WiringPicture::paintEvent(QPaintEvent*)
     Box(painter, kMemoryBox);
     Box(painter, kRightBox);
 
-    const QFont labels = Face({QStringLiteral("DejaVu Sans")}, QFont::SansSerif, false);
+    const QFont labels = Face(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")},
+        QFont::SansSerif, false);
     for (size_t k = 0; k < kAddressWireY.size(); ++k) {
         const int y = kAddressWireY[k];
         painter.drawLine(kLeftBox[1], y, kMemoryBox[0], y);
-        painter.fillPath(Label(labels, QStringLiteral("A%1").arg(k), kAddressLabelX, y), Qt::black);
+        painter.fillPath(
+            Label(labels, QStringLiteral("A%1").arg(k), kAddressLabelX, y, kMemoryBox[1]),
+            Qt::black);
     }
     for (size_t j = 0; j < kDataWireY.size(); ++j) {
         const int y = kDataWireY[j];
         painter.drawLine(kMemoryBox[1], y, kRightBox[0], y);
-        painter.fillPath(Label(labels, QStringLiteral("D%1").arg(j), kDataLabelX, y), Qt::black);
+        painter.fillPath(Label(labels, QStringLiteral("D%1").arg(j), kDataLabelX, y, kDataLabelEnd),
+                         Qt::black);
     }
 
     const QFont hand = Face(

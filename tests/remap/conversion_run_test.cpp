@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,6 +212,58 @@ TEST_F(ConversionRunTest, IntermediateFileIsNeverWrittenThroughALink)
     EXPECT_EQ(Convert("src.bin", "out.bin").code, 1921);
     EXPECT_EQ(testing::ReadBytes("precious.bin"), (Bytes{1, 2, 3}));
     EXPECT_FALSE(fs::exists("out.bin"));
+}
+
+// The intermediate file and the destination are files: a pipe there, read or
+// not, or a stranger's file named like the intermediate one, fails the run at
+// once with code 5 instead of blocking it or feeding it another's bytes.
+TEST_F(ConversionRunTest, PipesAndStrangersFilesAreRefusedWithoutWaiting)
+{
+    struct Case {
+        const char* name;
+        const char* path;      // made before the run
+        bool pipe;             // a pipe, else a stranger's file
+        bool read;             // someone holds the pipe open for reading
+        bool intermediateDone; // the run got as far as the destination
+    };
+    const Case cases[] = {
+        {"intermediate pipe", "tmp.001", true, false, false},
+        {"intermediate pipe someone reads", "tmp.001", true, true, false},
+        {"intermediate file of another user", "tmp.001", false, false, false},
+        {"destination pipe", "out.bin", true, false, true},
+        {"destination pipe someone reads", "out.bin", true, true, true},
+    };
+    for (const auto& c : cases) {
+        int reader = -1;
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(c.path, 0666), 0);
+            if (c.read)
+                reader = ::open(c.path, O_RDONLY | O_NONBLOCK);
+        } else {
+            testing::WriteBytes(c.path, {1, 2, 3});
+            ASSERT_EQ(::chown(c.path, 65534, 65534), 0);
+            ::chmod(c.path, 0666);
+        }
+        ::alarm(20); // a run that blocks ends the test here
+        const auto outcome = Convert("src.bin", "out.bin");
+        ::alarm(0);
+        if (reader >= 0)
+            ::close(reader);
+        EXPECT_EQ(outcome.code, 5) << c.name;
+        EXPECT_EQ(outcome.message, "Accès au fichier refusé") << c.name;
+        EXPECT_TRUE(outcome.completions.empty()) << c.name;
+        if (c.intermediateDone) {
+            EXPECT_EQ(testing::ReadBytes("tmp.001"), source) << c.name;
+        }
+        if (!c.pipe) {
+            EXPECT_EQ(testing::ReadBytes(c.path), (Bytes{1, 2, 3})) << c.name;
+        }
+        fs::remove(c.path);
+        // Nothing is left open: the next run goes through.
+        EXPECT_EQ(Convert("src.bin", "out.bin").completions.size(), 1u) << c.name;
+        fs::remove("out.bin");
+        fs::remove("tmp.001");
+    }
 }
 
 TEST_F(ConversionRunTest, PathsLongerThan259CharactersWork)

@@ -52,7 +52,8 @@ SeenBox CloseBoxOpenedBy(const std::function<void()>& action)
             modal->close();
             return;
         }
-        seen = {true, box->windowTitle(), box->text(), box->icon()};
+        seen = {true,        box->windowTitle(), box->text(),
+                box->icon(), box->textFormat(),  box->width()};
         box->button(QMessageBox::Ok)->click();
     });
     return seen;

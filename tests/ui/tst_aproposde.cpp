@@ -1,4 +1,5 @@
 #include "modal_box.h"
+#include "scratch_home.h"
 
 #include "app/Ravelpin.h"
 #include "ui/aproposde.h"
@@ -114,11 +115,22 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    ravelpin::Ravelpin application(argv[0]);
-    if (!application.Start())
+    // Nothing the program or Qt writes may reach the real home folder, and a
+    // run of the program writes nothing at all there.
+    ravelpin::testing::ScratchHome home;
+    int status = 1;
+    {
+        ravelpin::Ravelpin application(argv[0]);
+        if (!application.Start())
+            return 1;
+        TstAproposde test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    if (!home.Contents().isEmpty()) {
+        qCritical("written under the home folder: %s", qPrintable(home.Contents().join(", ")));
         return 1;
-    TstAproposde test;
-    return QTest::qExec(&test, argc, argv);
+    }
+    return status;
 }
 
 #include "tst_aproposde.moc"

@@ -1,10 +1,18 @@
 #include "modal_box.h"
+#include "scratch_home.h"
 
 #include "app/Ravelpin.h"
 #include "remap/exception.h"
 #include "ui/Unit1.h"
 #include "ui/aproposde.h"
+#include "ui/handler_guard.h"
 
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +35,38 @@ public:
 ravelpin::Ravelpin& Application()
 {
     return *static_cast<ravelpin::Ravelpin*>(qApp);
+}
+
+// The application whose windows fail while they are made, in one of three ways.
+class FailingRavelpin : public ravelpin::Ravelpin {
+public:
+    FailingRavelpin(const char* program, QString how) : Ravelpin(program), how_(std::move(how)) {}
+
+protected:
+    void CreateWindows() override
+    {
+        if (how_ == "io")
+            throw ravelpin::EInOutError(5, "permission refusée", "open(x): test");
+        if (how_ == "memory")
+            throw std::bad_alloc();
+        throw std::logic_error("an English internal text");
+    }
+
+private:
+    QString how_;
+};
+
+constexpr char kFailOption[] = "--fail-while-making-windows=";
+
+// In a process of its own: starts an application that fails before its loop,
+// prints the box it showed and ends with the application's status.
+int FailWhileMakingWindows(const char* program, const QString& how)
+{
+    FailingRavelpin application(program, how);
+    int status = -1;
+    const auto seen = ravelpin::testing::CloseBoxOpenedBy([&] { status = application.Run(); });
+    std::printf("%s\n%s\n", qPrintable(seen.title), qPrintable(seen.text));
+    return status;
 }
 
 } // namespace
@@ -63,6 +103,41 @@ private slots:
         QCOMPARE(seen.icon, QMessageBox::Critical);
     }
 
+    void aFailureBeforeTheLoopIsShownAndEndsWithCodeOne_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("file") << "io"
+                              << "Exception EInOutError dans le module Ravelpin.\n\n"
+                                 "Accès au fichier refusé.";
+        QTest::newRow("memory") << "memory"
+                                << "Exception EOutOfMemory dans le module Ravelpin.\n\n"
+                                   "Mémoire insuffisante.";
+        QTest::newRow("program fault") << "other"
+                                       << "Exception Exception dans le module Ravelpin.\n\n"
+                                          "Erreur interne du programme.";
+    }
+
+    void aFailureBeforeTheLoopIsShownAndEndsWithCodeOne()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {kFailOption + how});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(shown, "Erreur d'application\n" + text + "\n");
+    }
+
+    void aFailureEscapingAHandlerIsToldInFrench()
+    {
+        const auto seen = ravelpin::testing::CloseBoxOpenedBy(
+            [&] { ravelpin::Guarded([] { throw std::runtime_error("disk on fire"); }); });
+        QCOMPARE(seen.text, QStringLiteral("Erreur interne du programme."));
+    }
+
     void closingTheMainWindowEndsTheLoopWithCodeZero()
     {
         QTimer::singleShot(100, [] { Form1->close(); });
@@ -74,11 +149,24 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    ravelpin::Ravelpin application(argv[0]);
-    if (!application.Start())
+    if (argc == 2 && QString(argv[1]).startsWith(kFailOption))
+        return FailWhileMakingWindows(argv[0], QString(argv[1]).mid(int(std::strlen(kFailOption))));
+    // Nothing the program or Qt writes may reach the real home folder, and a
+    // run of the program writes nothing at all there.
+    ravelpin::testing::ScratchHome home;
+    int status = 1;
+    {
+        ravelpin::Ravelpin application(argv[0]);
+        if (!application.Start())
+            return 1;
+        TstRavelpin test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    if (!home.Contents().isEmpty()) {
+        qCritical("written under the home folder: %s", qPrintable(home.Contents().join(", ")));
         return 1;
-    TstRavelpin test;
-    return QTest::qExec(&test, argc, argv);
+    }
+    return status;
 }
 
 #include "tst_ravelpin.moc"

@@ -1,23 +1,30 @@
 #include "modal_box.h"
+#include "scratch_home.h"
 
 #include "app/Ravelpin.h"
 #include "ui/Unit1.h"
 #include "ui/aproposde.h"
+#include "ui/list_selector.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <memory>
 
 using ravelpin::Form1;
@@ -45,11 +52,11 @@ QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 // A 32 KiB image that starts with 01 02 03 80.
@@ -65,19 +72,24 @@ QByteArray SourceImage()
     return bytes;
 }
 
-// Chooses a file in the dialog the action opens, or cancels it when path is empty.
+// Chooses a file in the file dialog the action opens, or cancels it when path
+// is empty. False when no file dialog opened.
 bool ChooseInDialog(const std::function<void()>& action, const QString& path)
 {
-    return HandleModalOpenedBy(action, [path](QWidget* modal) {
+    bool fileDialog = false;
+    const bool opened = HandleModalOpenedBy(action, [&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
-        if (path.isEmpty()) {
+        fileDialog = dialog != nullptr;
+        if (!dialog) {
+            modal->close();
+        } else if (path.isEmpty()) {
             dialog->reject();
         } else {
             dialog->selectFile(path);
             static_cast<QDialog*>(dialog)->accept(); // as the OK button does
         }
     });
+    return opened && fileDialog;
 }
 
 void Click(const QString& button)
@@ -85,15 +97,45 @@ void Click(const QString& button)
     QTest::mouseClick(Control(button), Qt::LeftButton);
 }
 
-// Alt+<menu> then <entry>, as typed on the keyboard.
-void ChooseFromMenu(Qt::Key menu, Qt::Key entry)
+// Alt+<menu> then <entry>, as typed on the keyboard; false when no menu
+// opened.
+bool ChooseFromMenu(Qt::Key menu, Qt::Key entry)
 {
     QTest::keyClick(Form1, menu, Qt::AltModifier);
-    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-    QWidget* popup = QApplication::activePopupWidget();
-    QVERIFY(qobject_cast<QMenu*>(popup));
-    QTest::keyClick(popup, entry);
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
+        return false;
+    QTest::keyClick(QApplication::activePopupWidget(), entry);
+    return true;
 }
+
+// The rows of a column of the wiring picture, in its own coordinates, where a
+// horizontal wire crosses: black with the window's colour above and below.
+QList<int> WireRows(const QImage& picture, int x)
+{
+    QList<int> rows;
+    const QColor black(Qt::black);
+    for (int y = 1; y + 1 < picture.height(); ++y)
+        if (picture.pixelColor(x, y) == black && picture.pixelColor(x, y - 1) != black &&
+            picture.pixelColor(x, y + 1) != black)
+            rows << y;
+    return rows;
+}
+
+// The columns of a picture's region that hold black ink.
+QList<int> InkColumns(const QImage& picture, const QRect& region)
+{
+    QList<int> columns;
+    for (int x = region.left(); x <= region.right(); ++x)
+        for (int y = region.top(); y <= region.bottom(); ++y)
+            if (picture.pixelColor(x, y) == QColor(Qt::black)) {
+                columns << x;
+                break;
+            }
+    return columns;
+}
+
+// The time the selectors' type-ahead reads, moved by the tests.
+qint64 typingNow = 0;
 
 // Records what the desktop is asked to open.
 class UrlCatcher : public QObject {
@@ -132,6 +174,7 @@ private slots:
     void cleanup()
     {
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
         QDir::setCurrent(QDir::rootPath());
         scratch.reset();
     }
@@ -152,30 +195,97 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Selector("Mem"));
     }
 
-    void controlsSitWhereTheWiringIsDrawn_data()
+    void selectorsLieAcrossTheirWires()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("place");
-        QTest::newRow("Mem") << "Mem" << QRect(100, 4, 65, 19);
-        QTest::newRow("Source") << "Source" << QRect(0, 28, 366, 21);
-        QTest::newRow("folder button") << "BoutonDest" << QRect(372, 27, 25, 25);
-        QTest::newRow("Destination") << "Destination" << QRect(0, 56, 366, 21);
-        QTest::newRow("floppy button") << "BoutonSource" << QRect(372, 55, 25, 25);
-        QTest::newRow("A0") << "A0List" << QRect(83, 108, 45, 19);
-        QTest::newRow("A7") << "A7List" << QRect(83, 276, 45, 19);
-        QTest::newRow("A8") << "A8List" << QRect(83, 300, 45, 19);
-        QTest::newRow("A15") << "A15List" << QRect(83, 468, 45, 19);
-        QTest::newRow("D0") << "D0List" << QRect(272, 202, 40, 19);
-        QTest::newRow("D7") << "D7List" << QRect(272, 370, 40, 19);
-        QTest::newRow("Creer") << "BoutonCreer" << QRect(156, 515, 85, 25);
-        QTest::newRow("picture") << "Image1" << QRect(-3, 84, 405, 429);
+        auto* picture = Control("Image1");
+        const QImage image = picture->grab().toImage();
+        const QList<int> addressWires = WireRows(image, 80);
+        const QList<int> dataWires = WireRows(image, 265);
+        QCOMPARE(addressWires.size(), 16);
+        QCOMPARE(dataWires.size(), 8);
+        const QPoint origin = picture->pos(); // picture to client coordinates
+        for (int k = 0; k < 16; ++k) {
+            const QRect box = Selector(QStringLiteral("A%1List").arg(k))->geometry();
+            QCOMPARE(box.left() - origin.x(), 86);
+            QCOMPARE(box.right() - origin.x(), 130);
+            const int below = k <= 4 ? 10 : k <= 10 ? 9 : 8;
+            QCOMPARE(addressWires[k] + origin.y() - box.top(), below);
+        }
+        for (int j = 0; j < 8; ++j) {
+            const QRect box = Selector(QStringLiteral("D%1List").arg(j))->geometry();
+            QCOMPARE(box.left() - origin.x(), 275);
+            QCOMPARE(box.right() - origin.x(), 314);
+            QCOMPARE(dataWires[j] + origin.y() - box.top(), j <= 2 ? 12 : 11);
+        }
     }
 
-    void controlsSitWhereTheWiringIsDrawn()
+    void pathRowsAndButtonsFillTheWidth()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        QCOMPARE(Control(name)->geometry(), place);
+        const int width = Form1->centralWidget()->width();
+        QCOMPARE(width, 399);
+        QCOMPARE(Form1->centralWidget()->height(), 544);
+        const auto row = [](const QString& edit, const QString& button) {
+            return std::pair{Control(edit)->geometry(), Control(button)->geometry()};
+        };
+        for (const auto& [edit, button] :
+             {row("Source", "BoutonDest"), row("Destination", "BoutonSource")}) {
+            QCOMPARE(edit.left(), 0);
+            QVERIFY(edit.right() < button.left());
+            QVERIFY(button.right() < width);
+            QVERIFY(std::abs(edit.center().y() - button.center().y()) <= 1);
+        }
+        QVERIFY(Control("Source")->geometry().bottom() < Control("Destination")->y());
+        QVERIFY(Control("Label1")->geometry().right() < Selector("Mem")->x());
+        const QRect creer = Control("BoutonCreer")->geometry();
+        QVERIFY(std::abs(2 * creer.center().x() + 1 - width) <= 2);
+        QVERIFY(creer.top() > Control("Image1")->geometry().bottom());
+    }
+
+    void textsAreDrawnWholeInsideTheirControls()
+    {
+        const auto* client = Form1->centralWidget();
+        for (auto* label : client->findChildren<QLabel*>()) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needed + 1 <= label->contentsRect().width(), qPrintable(label->text()));
+        }
+        for (auto* box : client->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = false;
+            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, box);
+            for (int row = 0; row < box->count(); ++row)
+                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(row)) + 1 <=
+                             field.width(),
+                         qPrintable(box->objectName() + ": " + box->itemText(row)));
+        }
+        for (auto* button : client->findChildren<QPushButton*>()) {
+            const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            const int needed = glyph + button->fontMetrics().horizontalAdvance(button->text());
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect inside =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            QVERIFY2(needed + 1 <= inside.width(), qPrintable(button->objectName()));
+        }
+    }
+
+    void lettersOfTheRightMicrocontrollerKeepClearOfTheDataLabels()
+    {
+        const QImage picture = Control("Image1")->grab().toImage();
+        // The labels D0 to D7 start at x = 339 and end before 362; "µC" lies
+        // from x = 363 to 394,
+        // y = 200 to 228, beside D3 and D4, and the two never touch.
+        const QList<int> labels = InkColumns(picture, QRect(339, 120, 32, 70)) +
+                                  InkColumns(picture, QRect(339, 235, 32, 70));
+        QVERIFY(!labels.isEmpty());
+        const int labelEnd = *std::max_element(labels.begin(), labels.end());
+        QVERIFY2(labelEnd <= 361, qPrintable(QString::number(labelEnd)));
+        QCOMPARE(InkColumns(picture, QRect(362, 190, 1, 50)), QList<int>{});
+        const QList<int> lettering = InkColumns(picture, QRect(363, 200, 34, 29));
+        QVERIFY(!lettering.isEmpty());
+        QVERIFY(lettering.first() <= 366);
+        QVERIFY(lettering.last() <= 394);
     }
 
     void glyphButtonsShowTheirGlyphsOnTheButtonColour()
@@ -224,32 +334,29 @@ private slots:
     void typingSelectsTheFirstMatchingItem_data()
     {
         QTest::addColumn<QString>("selector");
-        QTest::addColumn<QString>("keys"); // '|' is a pause of more than 500 ms
+        QTest::addColumn<QString>("keys"); // '|' is a pause, '/' a wait just under it
         QTest::addColumn<QString>("expected");
-        QTest::newRow("A, 1, 2 quickly") << "A3List"
-                                         << "A12"
-                                         << "A12";
-        QTest::newRow("A, 1 and stop") << "A3List"
-                                       << "A1"
-                                       << "A1";
-        QTest::newRow("lower case") << "A3List"
-                                    << "a9"
-                                    << "A9";
-        QTest::newRow("pause starts a new search") << "A3List"
-                                                   << "A1|A5"
-                                                   << "A5";
-        QTest::newRow("no match keeps the choice") << "A3List"
-                                                   << "X"
-                                                   << "A3";
-        QTest::newRow("3 in Mem") << "Mem"
-                                  << "|3"
-                                  << "32Ko";
-        QTest::newRow("6 in Mem") << "Mem"
-                                  << "6"
-                                  << "64Ko";
-        QTest::newRow("data line") << "D2List"
-                                   << "d7"
-                                   << "D7";
+        QTest::addColumn<bool>("open");
+        const struct {
+            const char* name;
+            const char* selector;
+            const char* keys;
+            const char* expected;
+        } rows[] = {
+            {"A, 1, 2 quickly", "A3List", "A12", "A12"},
+            {"A, 1 and stop", "A3List", "A1", "A1"},
+            {"lower case", "A3List", "a9", "A9"},
+            {"pause starts a new search", "A3List", "A1|A5", "A5"},
+            {"just under the pause", "A3List", "A/1/5", "A15"},
+            {"no match keeps the choice", "A3List", "X", "A3"},
+            {"3 in Mem", "Mem", "|3", "32Ko"},
+            {"6 in Mem", "Mem", "6", "64Ko"},
+            {"data line", "D2List", "d7", "D7"},
+        };
+        for (bool open : {false, true})
+            for (const auto& row : rows)
+                QTest::newRow(qPrintable(QString(open ? "open list, " : "closed box, ") + row.name))
+                    << row.selector << row.keys << row.expected << open;
     }
 
     void typingSelectsTheFirstMatchingItem()
@@ -257,32 +364,54 @@ private slots:
         QFETCH(QString, selector);
         QFETCH(QString, keys);
         QFETCH(QString, expected);
+        QFETCH(bool, open);
+        ravelpin::SetTypingClock([] { return typingNow; });
         QComboBox* box = Selector(selector);
         box->setFocus();
-        QTest::qWait(600);
+        if (open)
+            box->showPopup();
+        QWidget* typedInto = open ? static_cast<QWidget*>(box->view()) : box;
+        typingNow += 10000;
         for (QChar key : keys) {
             if (key == '|')
-                QTest::qWait(600);
+                typingNow += 500;
+            else if (key == '/')
+                typingNow += 499;
             else
-                QTest::keyClicks(box, QString(key));
+                QTest::keyClicks(typedInto, QString(key));
         }
-        QCOMPARE(box->currentText(), expected);
+        const QString chosen =
+            open ? box->view()->currentIndex().data().toString() : box->currentText();
+        if (open)
+            box->hidePopup();
+        ravelpin::SetTypingClock({});
+        QCOMPARE(chosen, expected);
     }
 
-    void selectorsShowEveryItemInFull()
+    void addressListsScrollAndShowTheirLastItemWhole()
+    {
+        for (const char* name : {"A0List", "A15List", "D3List"}) {
+            QComboBox* box = Selector(name);
+            box->showPopup();
+            QAbstractItemView* list = box->view();
+            const bool scrolls = box->count() > 8;
+            const bool barShown = list->verticalScrollBar()->isVisible();
+            list->scrollToBottom();
+            const QModelIndex last = box->model()->index(box->count() - 1, 0);
+            const int room = list->visualRect(last).width();
+            const int needed = list->fontMetrics().horizontalAdvance(last.data().toString());
+            box->hidePopup();
+            QCOMPARE(barShown, scrolls);
+            QVERIFY2(needed + 3 <= room, name);
+        }
+    }
+
+    void selectorsShowEightItemsOfThirteenPixels()
     {
         for (QComboBox* box :
              Form1->centralWidget()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
             QCOMPARE(box->maxVisibleItems(), 8);
             QCOMPARE(box->view()->sizeHintForRow(0), 13);
-            QStyleOptionComboBox option;
-            option.initFrom(box);
-            option.editable = false;
-            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                             QStyle::SC_ComboBoxEditField, box);
-            for (int row = 0; row < box->count(); ++row)
-                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(row)) <= field.width(),
-                         qPrintable(box->objectName() + ": " + box->itemText(row)));
         }
     }
 
@@ -299,7 +428,7 @@ private slots:
 
     void createWritesTheScrambledImage()
     {
-        WriteFile("source.bin", SourceImage());
+        QVERIFY(WriteFile("source.bin", SourceImage()));
         Control<QLineEdit>("Source")->setText(folder().filePath("source.bin"));
         Control<QLineEdit>("Destination")->setText(folder().filePath("burn.bin"));
         // Memory A0 on line A1 and A1 on A0; D0 reads pin D7 and D7 reads D0.
@@ -321,6 +450,48 @@ private slots:
         QVERIFY(QFile::exists(folder().filePath("tmp.001")));
     }
 
+    void reportsShowTheirTextAsText()
+    {
+        const QString name = folder().filePath("x<br>y&amp;z.bin");
+        QVERIFY(WriteFile(name, SourceImage()));
+        Control<QLineEdit>("Source")->setText(name);
+        Control<QLineEdit>("Destination")->setText(folder().filePath("burn.bin"));
+        const auto done = CloseBoxOpenedBy([] { Click("BoutonCreer"); });
+        QCOMPARE(done.text, "Le fichier " + name + " a correctement été traité");
+        QCOMPARE(done.format, Qt::PlainText);
+
+        Control<QLineEdit>("Destination")->setText(folder().filePath("missing/burn.bin"));
+        const auto failed = CloseBoxOpenedBy([] { Click("BoutonCreer"); });
+        QCOMPARE(failed.text, QStringLiteral("Nom de fichier incorrect."));
+        QCOMPARE(failed.format, Qt::PlainText);
+
+        Control<QLineEdit>("Source")->setText(QStringLiteral("<b>nowhere</b>"));
+        const auto refused = CloseBoxOpenedBy([] { Click("BoutonCreer"); });
+        QCOMPARE(refused.title, QStringLiteral("Erreur"));
+        QCOMPARE(refused.format, Qt::PlainText);
+    }
+
+    void aBoxIsWideEnoughForItsCaption()
+    {
+        QVERIFY(WriteFile("source.bin", SourceImage()));
+        QFile held(folder().filePath("burn.bin"));
+        QVERIFY(held.open(QIODevice::WriteOnly));
+        // Another program holds the destination: "Erreur E/S 32." is the
+        // narrowest text a box can have.
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        QCOMPARE(::fcntl(held.handle(), F_OFD_SETLK, &lock), 0);
+        Control<QLineEdit>("Source")->setText(folder().filePath("source.bin"));
+        Control<QLineEdit>("Destination")->setText(folder().filePath("burn.bin"));
+        const auto seen = CloseBoxOpenedBy([] { Click("BoutonCreer"); });
+        QCOMPARE(seen.text, QStringLiteral("Erreur E/S 32."));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        // The caption, bold, beside a title bar's icon and three buttons.
+        const int caption = QFontMetrics(bold).horizontalAdvance(seen.title) + 4 * 20;
+        QVERIFY2(seen.width >= caption, qPrintable(QString::number(seen.width)));
+    }
+
     void defaultSourceFailsTheFirstCheck()
     {
         const auto seen =
@@ -334,8 +505,8 @@ private slots:
 
     void ioFailureIsReportedAndTheWindowKeepsItsValues()
     {
-        WriteFile("short.bin", QByteArray(100, 'x'));
-        WriteFile("source.bin", SourceImage());
+        QVERIFY(WriteFile("short.bin", QByteArray(100, 'x')));
+        QVERIFY(WriteFile("source.bin", SourceImage()));
         auto* source = Control<QLineEdit>("Source");
         auto* destination = Control<QLineEdit>("Destination");
         source->setText(folder().filePath("short.bin"));
@@ -411,7 +582,7 @@ private slots:
         QDir(folder().path()).mkpath("out");
         const QString image = folder().filePath("images/source.bin");
         const QString burn = folder().filePath("out/burn.bin");
-        WriteFile(image, SourceImage());
+        QVERIFY(WriteFile(image, SourceImage()));
 
         QVERIFY(ChooseInDialog([] { Click("BoutonDest"); }, image));
         QCOMPARE(Control<QLineEdit>("Source")->text(), image);
@@ -427,6 +598,26 @@ private slots:
         QVERIFY(!QFile::exists(folder().filePath("images/tmp.001")));
     }
 
+    void dialogsAndEditMenusSpeakFrench()
+    {
+        QStringList texts;
+        QVERIFY(HandleModalOpenedBy([] { Click("BoutonDest"); },
+                                    [&](QWidget* modal) {
+                                        for (auto* button : modal->findChildren<QPushButton*>())
+                                            texts << button->text().remove('&');
+                                        for (auto* label : modal->findChildren<QLabel*>())
+                                            texts << label->text().remove('&');
+                                        static_cast<QDialog*>(modal)->reject();
+                                    }));
+        std::unique_ptr<QMenu> menu(Control<QLineEdit>("Source")->createStandardContextMenu());
+        for (QAction* action : menu->actions())
+            texts << action->text().remove('&').section('\t', 0, 0);
+        QVERIFY2(texts.contains(QStringLiteral("Annuler")), qPrintable(texts.join(" | ")));
+        QVERIFY2(texts.contains(QStringLiteral("Copier")), qPrintable(texts.join(" | ")));
+        for (const char* english : {"Cancel", "Open", "Look in:", "File name:", "Copy", "Paste"})
+            QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
+    }
+
     void openDialogTakesAMissingNameAndTheRunRefusesIt()
     {
         const QString missing = folder().filePath("missing.bin");
@@ -439,7 +630,7 @@ private slots:
     void saveDialogTakesAnExistingFileWithoutAQuestion()
     {
         const QString existing = folder().filePath("existing.bin");
-        WriteFile(existing, "old");
+        QVERIFY(WriteFile(existing, "old"));
         QVERIFY(ChooseInDialog([] { Click("BoutonSource"); }, existing));
         QCOMPARE(Control<QLineEdit>("Destination")->text(), existing);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -448,7 +639,7 @@ private slots:
     void aDialogStartsFromThePathItReturnedLast()
     {
         const QString first = folder().filePath("first.bin");
-        WriteFile(first, "x");
+        QVERIFY(WriteFile(first, "x"));
         QVERIFY(ChooseInDialog([] { Click("BoutonDest"); }, first));
         Control<QLineEdit>("Source")->setText("something else");
         QDir::setCurrent(QDir::rootPath());
@@ -475,13 +666,13 @@ private slots:
     {
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
-        ChooseFromMenu(Qt::Key_A, Qt::Key_I);
+        QVERIFY(ChooseFromMenu(Qt::Key_A, Qt::Key_I));
         QVERIFY(catcher.opened.isEmpty());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
 
         QDir(folder().path()).mkpath("doc");
-        WriteFile(folder().filePath("doc/Notilex.htm"), "<html></html>");
-        ChooseFromMenu(Qt::Key_A, Qt::Key_I);
+        QVERIFY(WriteFile(folder().filePath("doc/Notilex.htm"), "<html></html>"));
+        QVERIFY(ChooseFromMenu(Qt::Key_A, Qt::Key_I));
         QDesktopServices::unsetUrlHandler("file");
         QCOMPARE(catcher.opened,
                  QList<QUrl>{QUrl::fromLocalFile(folder().filePath("doc/Notilex.htm"))});
@@ -514,11 +705,22 @@ private:
 
 int main(int argc, char** argv)
 {
-    ravelpin::Ravelpin application(argv[0]);
-    if (!application.Start())
+    // Nothing the program or Qt writes may reach the real home folder, and a
+    // run of the program writes nothing at all there.
+    ravelpin::testing::ScratchHome home;
+    int status = 1;
+    {
+        ravelpin::Ravelpin application(argv[0]);
+        if (!application.Start())
+            return 1;
+        TstUnit1 test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    if (!home.Contents().isEmpty()) {
+        qCritical("written under the home folder: %s", qPrintable(home.Contents().join(", ")));
         return 1;
-    TstUnit1 test;
-    return QTest::qExec(&test, argc, argv);
+    }
+    return status;
 }
 
 #include "tst_unit1.moc"
