@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The window as a user meets it on an X server with a window manager: title
+# bars that read exactly the captions, windows centred by their outer frame,
+# the keyboard back in the main window after a file dialog closed by Enter,
+# and nothing written under the home folder.
+# Usage: window_on_x11.sh PATH-TO-ravelpin
+set -euo pipefail
+
+if [ "${1:-}" != --inside ]; then
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    exec xvfb-run -a -s "-screen 0 800x700x24" "$0" --inside "$(realpath "$1")" "$scratch"
+fi
+program=$2
+scratch=$3
+mkdir -p "$scratch/home" "$scratch/wm" "$scratch/work" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The window manager keeps its own files out of the program's home.
+HOME="$scratch/wm" openbox >/dev/null 2>&1 &
+sleep 0.5
+
+# The visible window whose title is exactly $1, after waiting for it.
+window() {
+    local id
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# Checks that window $2 (titled $1) is centred on the screen by its frame.
+centred() {
+    local title=$1 id=$2 x y w h left right top bottom
+    eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x=" $4}
+        /Absolute upper-left Y/{print "y=" $4} /Width:/{print "w=" $2} /Height:/{print "h=" $2}')"
+    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | tr -d ',' |
+        awk '{print $3, $4, $5, $6}')
+    local outerW=$((w + left + right)) outerH=$((h + top + bottom))
+    local wantX=$(((800 - outerW) / 2)) wantY=$(((700 - outerH) / 2))
+    if [ $((x - left)) -ne "$wantX" ] || [ $((y - top)) -ne "$wantY" ]; then
+        fail "$title: frame at $((x - left)),$((y - top)), centred would be $wantX,$wantY"
+    fi
+}
+
+cd "$scratch/work"
+printf 'image' >source.bin
+HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \
+    XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/runtime" \
+    QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+pid=$!
+
+caption="Change l'adressage d'une memoire."
+if main=$(window "$caption"); then
+    centred "$caption" "$main"
+else
+    fail "no window titled exactly \"$caption\": $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+fi
+
+xdotool key --clearmodifiers alt+a p
+if about=$(window "A propos de..."); then
+    centred "A propos de..." "$about"
+    xdotool key --clearmodifiers alt+F4
+else
+    fail "no window titled exactly \"A propos de...\""
+fi
+sleep 0.3
+
+# The default source names a folder: the check failure box.
+xdotool key --clearmodifiers alt+f c
+if box=$(window "Erreur"); then
+    xdotool key Return
+else
+    fail "no box titled exactly \"Erreur\""
+fi
+sleep 0.3
+
+# From Mem, four Tabs reach the folder button of the source row.
+for _ in 1 2 3 4; do xdotool key Tab; done
+xdotool key space
+if dialog=$(window "Ouvrir"); then
+    sleep 0.3
+    xdotool type --delay 20 "$scratch/work/source.bin"
+    sleep 0.3
+    xdotool key Return
+    sleep 0.5
+    xdotool search --onlyvisible --name '^Ouvrir$' >/dev/null 2>&1 &&
+        fail "the open dialog stayed open after Enter"
+    # The keyboard is back on the folder button: Space opens the dialog again.
+    xdotool key space
+    if again=$(window "Ouvrir"); then
+        xdotool key Escape
+    else
+        fail "the keyboard did not come back to the main window after the dialog"
+    fi
+else
+    fail "no open dialog titled \"Ouvrir\" (Qt's French texts)"
+fi
+sleep 0.3
+
+xdotool key --clearmodifiers alt+f q
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+    fail "Fichier > Quitter did not end the program"
+    kill "$pid"
+fi
+wait "$pid" || fail "the program ended with status $?"
+
+written=$(cd "$scratch/home" && find . -mindepth 1 | tr '\n' ' ')
+[ -z "$written" ] || fail "written under the home folder: $written"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+fi
+echo "window on X11: 1 passed, 0 failed"
