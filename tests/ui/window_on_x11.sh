@@ -57,6 +57,7 @@ centred() {
 
 cd "$scratch/work"
 printf 'image' >source.bin
+head -c 32768 /dev/zero >tmp.001
 HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \
     XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/runtime" \
     QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
@@ -86,6 +87,22 @@ else
     fail "no box titled exactly \"Erreur\""
 fi
 sleep 0.3
+
+# The intermediate file as source: "Erreur E/S 32.", the narrowest box there
+# is, must still be wide enough for its title bar to read "Ravelpin" whole
+# beside the window manager's buttons.
+xdotool key Tab ctrl+a
+xdotool type tmp.001
+xdotool key --clearmodifiers alt+f c
+if box=$(window "Ravelpin"); then
+    width=$(xwininfo -id "$box" | awk '/Width:/{print $2}')
+    [ "$width" -ge 200 ] || fail "the box \"Erreur E/S 32.\" is only $width pixels wide"
+    xdotool key Return
+else
+    fail "no box titled exactly \"Ravelpin\" for a failed run"
+fi
+sleep 0.3
+xdotool key shift+Tab
 
 # From Mem, four Tabs reach the folder button of the source row.
 for _ in 1 2 3 4; do xdotool key Tab; done
