@@ -16,17 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kSwapped{"-c", "8Ko",
-                                        "-a", "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
-                                        "-d", "D7,D1,D2,D3,D4,D5,D6,D0"};
-
-std::vector<std::string> With(std::vector<std::string> args,
-                              std::initializer_list<std::string> more)
-{
-    args.insert(args.end(), more);
-    return args;
-}
-
 TEST_F(CliTest, SpeaksOnStdoutOnlyWhenAsked)
 {
     const auto help = RunCli({"--help"});

@@ -22,6 +22,19 @@ template <class Lines> std::string LineList(char prefix, const Lines& lines)
     return text;
 }
 
+// The worked example's wiring on an 8 KiB chip: A0 and A1 swapped, D0 and D7.
+inline const std::vector<std::string> kSwapped{"-c", "8Ko",
+                                               "-a", "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
+                                               "-d", "D7,D1,D2,D3,D4,D5,D6,D0"};
+
+// args with more arguments after them.
+inline std::vector<std::string> With(std::vector<std::string> args,
+                                     std::initializer_list<std::string> more)
+{
+    args.insert(args.end(), more);
+    return args;
+}
+
 inline std::string AsText(const Bytes& bytes)
 {
     return {bytes.begin(), bytes.end()};

@@ -1,7 +1,10 @@
 #include "scratch_home.h"
 
+#include "app/Ravelpin.h"
+
 #include <QDir>
 #include <QDirIterator>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -37,6 +40,26 @@ QStringList ScratchHome::Contents() const
     while (it.hasNext())
         found << QDir(folder_.path()).relativeFilePath(it.next());
     return found;
+}
+
+int RunWindowTests(int argc, char** argv, const std::function<std::unique_ptr<QObject>()>& makeTest)
+{
+    // Nothing the program or Qt writes may reach the real home folder, and a
+    // run of the program writes nothing at all there.
+    ScratchHome home;
+    int status = 1;
+    {
+        Ravelpin application(argv[0]);
+        if (!application.Start())
+            return 1;
+        const std::unique_ptr<QObject> test = makeTest();
+        status = QTest::qExec(test.get(), argc, argv);
+    }
+    if (!home.Contents().isEmpty()) {
+        qCritical("written under the home folder: %s", qPrintable(home.Contents().join(", ")));
+        return 1;
+    }
+    return status;
 }
 
 } // namespace ravelpin::testing

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 namespace ravelpin::testing {
 
@@ -23,5 +27,12 @@ public:
 private:
     QTemporaryDir folder_;
 };
+
+// The main of a window test: runs the test object's slots with the
+// application started and the home folder a scratch one, and fails when
+// anything was written there. makeTest builds the test object once the
+// application exists.
+int RunWindowTests(int argc, char** argv,
+                   const std::function<std::unique_ptr<QObject>()>& makeTest);
 
 } // namespace ravelpin::testing

@@ -115,22 +115,8 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // Nothing the program or Qt writes may reach the real home folder, and a
-    // run of the program writes nothing at all there.
-    ravelpin::testing::ScratchHome home;
-    int status = 1;
-    {
-        ravelpin::Ravelpin application(argv[0]);
-        if (!application.Start())
-            return 1;
-        TstAproposde test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    if (!home.Contents().isEmpty()) {
-        qCritical("written under the home folder: %s", qPrintable(home.Contents().join(", ")));
-        return 1;
-    }
-    return status;
+    return ravelpin::testing::RunWindowTests(argc, argv,
+                                             [] { return std::make_unique<TstAproposde>(); });
 }
 
 #include "tst_aproposde.moc"

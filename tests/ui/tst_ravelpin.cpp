@@ -151,22 +151,8 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && QString(argv[1]).startsWith(kFailOption))
         return FailWhileMakingWindows(argv[0], QString(argv[1]).mid(int(std::strlen(kFailOption))));
-    // Nothing the program or Qt writes may reach the real home folder, and a
-    // run of the program writes nothing at all there.
-    ravelpin::testing::ScratchHome home;
-    int status = 1;
-    {
-        ravelpin::Ravelpin application(argv[0]);
-        if (!application.Start())
-            return 1;
-        TstRavelpin test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    if (!home.Contents().isEmpty()) {
-        qCritical("written under the home folder: %s", qPrintable(home.Contents().join(", ")));
-        return 1;
-    }
-    return status;
+    return ravelpin::testing::RunWindowTests(argc, argv,
+                                             [] { return std::make_unique<TstRavelpin>(); });
 }
 
 #include "tst_ravelpin.moc"

@@ -705,22 +705,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Nothing the program or Qt writes may reach the real home folder, and a
-    // run of the program writes nothing at all there.
-    ravelpin::testing::ScratchHome home;
-    int status = 1;
-    {
-        ravelpin::Ravelpin application(argv[0]);
-        if (!application.Start())
-            return 1;
-        TstUnit1 test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    if (!home.Contents().isEmpty()) {
-        qCritical("written under the home folder: %s", qPrintable(home.Contents().join(", ")));
-        return 1;
-    }
-    return status;
+    return ravelpin::testing::RunWindowTests(argc, argv,
+                                             [] { return std::make_unique<TstUnit1>(); });
 }
 
 #include "tst_unit1.moc"
