@@ -14,6 +14,7 @@
 #include "remap/capacity_table.h"
 #include "remap/conversion_run.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -239,11 +240,18 @@ void TForm1::Quitter1Click(QObject*)
     close();
 }
 
+// The help document of the current folder; else, for a program started from
+// a desktop menu in a home folder without one, the copy installed with it.
 void TForm1::Aide2Click(QObject*)
 {
-    const QFileInfo help(QDir::current(), QStringLiteral("doc/Notilex.htm"));
-    if (help.isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+    const QFileInfo local(QDir::current(), QStringLiteral("doc/Notilex.htm"));
+    const QFileInfo installed(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/../share/doc/ravelpin/Notilex.htm")));
+    for (const QFileInfo& help : {local, installed})
+        if (help.isFile()) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+            return;
+        }
 }
 
 void TForm1::AProposde1Click(QObject*)

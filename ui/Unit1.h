@@ -35,7 +35,8 @@ public:
     void BoutonDestClick(QObject* Sender);
     void Creer1Click(QObject* Sender);
     void Quitter1Click(QObject* Sender);
-    // Opens doc/Notilex.htm under the current directory, if it is there.
+    // Opens doc/Notilex.htm under the current directory, or else the copy
+    // installed beside the program, if there is one.
     void Aide2Click(QObject* Sender);
     void AProposde1Click(QObject* Sender);
 

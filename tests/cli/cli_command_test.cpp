@@ -6,6 +6,8 @@
 #include "remap/board_wiring.h"
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -53,6 +55,30 @@ TEST_F(CliTest, HelpSaysWhatIsRequiredAndTheDefaults)
          {"--capacity ou --wiring est exigé", "D0,D1,D2,D3,D4,D5,D6,D7", "défaut 0xFF",
           "--allow-empty", "--input-format", "un comptage (S5, S6) en dernier", "0x1A"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
+}
+
+// Every option --help names, the manual page describes, and the other way
+// round, so that the two never drift apart.
+TEST_F(CliTest, TheManualPageDescribesExactlyTheOptionsOfHelp)
+{
+    std::ifstream page(RAVELPIN_SOURCE_DIR "/doc/man/ravelpin-cli.1");
+    const std::string manual{std::istreambuf_iterator<char>(page), {}};
+    ASSERT_FALSE(manual.empty());
+    const std::string help = RunCli({"--help"}).out;
+    // The page escapes its hyphens: "\-\-fill".
+    const std::string unescaped = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    const auto options = [](const std::string& text) {
+        std::set<std::string> found;
+        const std::regex option(R"((--[a-z][a-z-]*[a-z])|(?:^|[\s,(])(-[a-zA-Z])\b)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+             it != std::sregex_iterator(); ++it)
+            found.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+        return found;
+    };
+    const std::regex bold(R"(\\f[BRI])");
+    EXPECT_EQ(options(std::regex_replace(unescaped, bold, "")), options(help));
+    for (const char* status : {"0", "1", "2", "64"})
+        EXPECT_NE(manual.find(".B " + std::string(status) + "\n"), std::string::npos) << status;
 }
 
 TEST_F(CliTest, ReadsStandardInputAndWritesStandardOutput)

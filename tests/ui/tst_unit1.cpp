@@ -662,13 +662,19 @@ private slots:
         QCOMPARE(seen.text, QStringLiteral("Le fichier source n'existe pas"));
     }
 
-    void helpOpensTheDocumentOfTheCurrentDirectoryIfThere()
+    void helpOpensTheDocumentOfTheCurrentDirectoryElseTheInstalledOne()
     {
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
+        // The build folder holds the help page where an installation does,
+        // beside bin/.
+        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                  "/../share/doc/ravelpin/Notilex.htm");
+        QVERIFY(QFile::exists(installed));
         QVERIFY(ChooseFromMenu(Qt::Key_A, Qt::Key_I));
-        QVERIFY(catcher.opened.isEmpty());
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+        catcher.opened.clear();
 
         QDir(folder().path()).mkpath("doc");
         QVERIFY(WriteFile(folder().filePath("doc/Notilex.htm"), "<html></html>"));
