@@ -108,8 +108,8 @@ void WriteWiringFile(const std::string& path, const BoardWiring& wiring)
 // Reads the finished temporary back as the format it was written in and
 // compares it with what was meant.
 void Verify(const std::string& temporary, const std::string& destination,
-            std::span<const uint8_t> input, std::span<const uint8_t> output,
-            const BoardWiring& wiring, bool descramble, LoadRules rules, Format format)
+            std::span<const uint8_t> input, const BoardWiring& wiring, bool descramble,
+            LoadRules rules, Format format)
 {
     rules.strict = true;
     rules.allowEmpty = true;
@@ -123,14 +123,17 @@ void Verify(const std::string& temporary, const std::string& destination,
                             " » : l'écrit relu est illisible : " + failure.Message());
     }
     // Undone, the destination must give the input back; a wiring with repeated
-    // lines cannot be undone, so its output is compared as it was computed.
+    // lines cannot be undone, so its output is computed again and compared.
     std::span<const uint8_t> undone = readBack.Bytes();
-    std::span<const uint8_t> expected = output;
+    std::span<const uint8_t> expected = input;
+    ImageBuffer computed;
     ImageBuffer undoing;
     if (PermutationProblems(wiring).empty()) {
         undoing = descramble ? Scramble(undone, wiring) : Descramble(undone, wiring);
         undone = undoing.Bytes();
-        expected = input;
+    } else {
+        computed = Scramble(input, wiring);
+        expected = computed.Bytes();
     }
     const auto [differs, _] = std::mismatch(undone.begin(), undone.end(), expected.begin());
     if (differs == undone.end())
@@ -166,18 +169,29 @@ void RunCommand(const Options& options, const std::function<void(const std::stri
 
     SourceFile file(source);
     const ImageBuffer input = LoadImage(file, rules, notice);
-    const ImageBuffer output =
-        options.descramble ? Descramble(input.Bytes(), wiring) : Scramble(input.Bytes(), wiring);
     DestinationFile out(destination);
-    EncodeImage(output.Bytes(), format, [&](std::string_view piece) {
-        out.Write({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()});
-    });
+    if (format.format == Format::Binary) {
+        // The whole image at once, gathered a cache line at a time.
+        const ImageBuffer output = options.descramble ? Descramble(input.Bytes(), wiring)
+                                                      : Scramble(input.Bytes(), wiring);
+        out.Write(output.Bytes());
+    } else {
+        // Records take far longer to write than their bytes to compute: the
+        // bytes are computed a piece at a time, and no second image is held.
+        const ConvertedPieces converted(input.Bytes(), wiring, options.descramble);
+        EncodeRecords(
+            {converted.Size(),
+             [&](size_t first, std::span<uint8_t> bytes) { converted.Fill(first, bytes); }},
+            format, [&](std::string_view piece) {
+                out.Write({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()});
+            });
+    }
     out.Finish();
     if (written)
         written(out.TemporaryPath());
     if (options.verify)
-        Verify(out.TemporaryPath(), destination, input.Bytes(), output.Bytes(), wiring,
-               options.descramble, rules, format.format);
+        Verify(out.TemporaryPath(), destination, input.Bytes(), wiring, options.descramble, rules,
+               format.format);
     out.Commit();
 }
 

@@ -114,23 +114,24 @@ void ReadIntelHex(std::string_view text, const DataSink& sink)
     ReadRecordText(text, reader);
 }
 
-void WriteIntelHex(std::span<const uint8_t> image, const TextSink& sink)
+void WriteIntelHex(const ImagePieces& image, const TextSink& sink)
 {
     std::string text;
-    text.reserve(kTextPiece + 64);
-    for (size_t at = 0; at < image.size(); at += kRecordBytes) {
-        if (at % 0x10000 == 0 && image.size() > 0x10000) {
-            const uint8_t upper[2] = {static_cast<uint8_t>(at >> 24),
-                                      static_cast<uint8_t>(at >> 16)};
-            AppendRecord(text, 0x04, 0, upper);
+    text.reserve(kTextPiece * 3);
+    ForEachPiece(image, [&](size_t first, std::span<const uint8_t> piece) {
+        for (size_t offset = 0; offset < piece.size(); offset += kRecordBytes) {
+            const size_t at = first + offset;
+            if (at % 0x10000 == 0 && image.size > 0x10000) {
+                const uint8_t upper[2] = {static_cast<uint8_t>(at >> 24),
+                                          static_cast<uint8_t>(at >> 16)};
+                AppendRecord(text, 0x04, 0, upper);
+            }
+            AppendRecord(text, 0x00, static_cast<uint16_t>(at & 0xFFFF),
+                         piece.subspan(offset, std::min(kRecordBytes, piece.size() - offset)));
         }
-        AppendRecord(text, 0x00, static_cast<uint16_t>(at & 0xFFFF),
-                     image.subspan(at, std::min(kRecordBytes, image.size() - at)));
-        if (text.size() >= kTextPiece) {
-            sink(text);
-            text.clear();
-        }
-    }
+        sink(text);
+        text.clear();
+    });
     AppendRecord(text, 0x01, 0, {});
     sink(text);
 }

@@ -34,6 +34,6 @@ void ReadIntelHex(std::string_view text, const DataSink& sink);
 
 // The whole image as Intel HEX, a piece at a time: 16-byte data records,
 // extended linear address records past 64 KiB, and the end-of-file record.
-void WriteIntelHex(std::span<const uint8_t> image, const TextSink& sink);
+void WriteIntelHex(const ImagePieces& image, const TextSink& sink);
 
 } // namespace ravelpin::cli

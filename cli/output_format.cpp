@@ -65,13 +65,12 @@ OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
     return format;
 }
 
-void EncodeImage(std::span<const uint8_t> image, const OutputFormat& format, const TextSink& sink)
+void EncodeRecords(const ImagePieces& image, const OutputFormat& format, const TextSink& sink)
 {
-    switch (format.format) {
-    case Format::Binary: sink({reinterpret_cast<const char*>(image.data()), image.size()}); break;
-    case Format::IntelHex: WriteIntelHex(image, sink); break;
-    case Format::SRecord: WriteSRecords(image, format.addressBytes, sink); break;
-    }
+    if (format.format == Format::IntelHex)
+        WriteIntelHex(image, sink);
+    else
+        WriteSRecords(image, format.addressBytes, sink);
 }
 
 } // namespace ravelpin::cli

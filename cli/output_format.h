@@ -23,7 +23,8 @@ Format InputFormat(const std::string& name);
 OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
                                 const std::string& destination, int lines);
 
-// Hands the image to sink in the format, records a piece at a time.
-void EncodeImage(std::span<const uint8_t> image, const OutputFormat& format, const TextSink& sink);
+// Hands the image to sink as records of the format (Intel HEX or
+// S-records), a piece at a time.
+void EncodeRecords(const ImagePieces& image, const OutputFormat& format, const TextSink& sink);
 
 } // namespace ravelpin::cli

@@ -103,6 +103,17 @@ std::vector<uint8_t> HexBytes(std::string_view digits)
     return bytes;
 }
 
+void ForEachPiece(const ImagePieces& image,
+                  const std::function<void(size_t first, std::span<const uint8_t>)>& visit)
+{
+    std::vector<uint8_t> piece(std::min(kTextPiece, image.size));
+    for (size_t first = 0; first < image.size; first += piece.size()) {
+        const std::span<uint8_t> bytes(piece.data(), std::min(piece.size(), image.size - first));
+        image.fill(first, bytes);
+        visit(first, bytes);
+    }
+}
+
 void AppendHexByte(std::string& text, uint8_t byte)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";

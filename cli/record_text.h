@@ -21,6 +21,18 @@ using DataSink =
 // Receives text as it is made, a piece at a time.
 using TextSink = std::function<void(std::string_view piece)>;
 
+// An image of size bytes handed over a piece at a time: fill(first, out)
+// puts its bytes first ... first + out.size() - 1 into out.
+struct ImagePieces {
+    size_t size = 0;
+    std::function<void(size_t first, std::span<uint8_t> out)> fill;
+};
+
+// Calls visit(first, bytes) for the image's pieces in order, each of up to
+// kTextPiece bytes and starting on a multiple of it.
+void ForEachPiece(const ImagePieces& image,
+                  const std::function<void(size_t first, std::span<const uint8_t>)>& visit);
+
 // A line of a text file refused: its number and what is wrong with it.
 class LineRefusal : public InputRefusal {
 public:

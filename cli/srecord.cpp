@@ -113,22 +113,21 @@ void ReadSRecords(std::string_view text, const DataSink& sink)
     ReadRecordText(text, reader);
 }
 
-void WriteSRecords(std::span<const uint8_t> image, int addressBytes, const TextSink& sink)
+void WriteSRecords(const ImagePieces& image, int addressBytes, const TextSink& sink)
 {
     static constexpr uint8_t kHeader[] = {'r', 'a', 'v', 'e', 'l', 'p', 'i', 'n'};
     std::string text;
-    text.reserve(kTextPiece + 64);
+    text.reserve(kTextPiece * 3);
     AppendRecord(text, 0, 0, 2, kHeader);
     const int dataType = addressBytes - 1;
     uint32_t records = 0;
-    for (size_t at = 0; at < image.size(); at += kRecordBytes, ++records) {
-        AppendRecord(text, dataType, static_cast<uint32_t>(at), addressBytes,
-                     image.subspan(at, std::min(kRecordBytes, image.size() - at)));
-        if (text.size() >= kTextPiece) {
-            sink(text);
-            text.clear();
-        }
-    }
+    ForEachPiece(image, [&](size_t first, std::span<const uint8_t> piece) {
+        for (size_t offset = 0; offset < piece.size(); offset += kRecordBytes, ++records)
+            AppendRecord(text, dataType, static_cast<uint32_t>(first + offset), addressBytes,
+                         piece.subspan(offset, std::min(kRecordBytes, piece.size() - offset)));
+        sink(text);
+        text.clear();
+    });
     if (records <= 0xFFFF)
         AppendRecord(text, 5, records, 2, {});
     else

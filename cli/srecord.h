@@ -36,6 +36,6 @@ void ReadSRecords(std::string_view text, const DataSink& sink);
 // The whole image as S-records, a piece at a time, with addresses of
 // addressBytes bytes (2: S1 and S9, 3: S2 and S8, 4: S3 and S7): a header,
 // 16-byte data records, a count record and the termination.
-void WriteSRecords(std::span<const uint8_t> image, int addressBytes, const TextSink& sink);
+void WriteSRecords(const ImagePieces& image, int addressBytes, const TextSink& sink);
 
 } // namespace ravelpin::cli

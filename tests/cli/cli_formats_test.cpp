@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace ravelpin::testing {
 namespace {
@@ -75,6 +76,41 @@ TEST_F(CliTest, WritesWhatSrecCatReadsBack)
         }
         SrecCat(records + " " + family.reading + " -o check.bin -binary");
         EXPECT_EQ(ReadBytes("check.bin"), ReadBytes("burn.bin")) << family.name;
+    }
+}
+
+// Records are written from bytes computed a piece at a time, binaries from
+// the whole image gathered at once: both must give the same bytes.
+TEST_F(CliTest, RecordsHoldTheBinarysBytesInBothDirections)
+{
+    std::mt19937 random(7);
+    WriteBytes("image.bin", PatternBytes(size_t{1} << 17, 3));
+    const std::vector<std::string> permutation{"-c", "128Ko",
+                                               "-a", LineList('A', RandomPermutation(17, random)),
+                                               "-d", "D7,D0,D6,D1,D5,D2,D4,D3"};
+    const std::vector<std::string> repeated{"-c",
+                                            "128Ko",
+                                            "-a",
+                                            "A0,A0,A1,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,A14,"
+                                            "A15,A16",
+                                            "-d",
+                                            "D1,D1,D2,D3,D4,D5,D6,D7"};
+    for (const auto& [name, wiring, direction] :
+         {std::tuple{"scramble", permutation, std::string()},
+          std::tuple{"descramble", permutation, std::string("--descramble")},
+          std::tuple{"repeated lines", repeated, std::string()}}) {
+        for (const char* output : {"out.bin", "out.hex", "out.s37"}) {
+            auto args = wiring;
+            if (!direction.empty())
+                args.push_back(direction);
+            args.insert(args.end(), {"--verify", "image.bin", output});
+            const auto run = RunCli(args);
+            ASSERT_EQ(run.status, 0) << name << ", " << output << ": " << run.err;
+        }
+        SrecCat("out.hex -intel -o hex.bin -binary");
+        SrecCat("out.s37 -motorola -o s37.bin -binary");
+        EXPECT_EQ(ReadBytes("hex.bin"), ReadBytes("out.bin")) << name;
+        EXPECT_EQ(ReadBytes("s37.bin"), ReadBytes("out.bin")) << name;
     }
 }
 
