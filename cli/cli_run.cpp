@@ -117,7 +117,7 @@ void Verify(const std::string& temporary, const std::string& destination,
     SourceFile file(temporary);
     ImageBuffer readBack;
     try {
-        readBack = LoadImage(file, rules, [](const std::string&) {});
+        readBack = LoadImage(file, rules, [](const std::string&) {}).bytes;
     } catch (const InputRefusal& failure) {
         throw VerifyFailure("vérification de « " + destination +
                             " » : l'écrit relu est illisible : " + failure.Message());
@@ -168,22 +168,28 @@ void RunCommand(const Options& options, const std::function<void(const std::stri
         throw InputRefusal(refusal);
 
     SourceFile file(source);
-    const ImageBuffer input = LoadImage(file, rules, notice);
+    const LoadedImage loaded = LoadImage(file, rules, notice);
+    const ImageBuffer& input = loaded.bytes;
     DestinationFile out(destination);
-    if (format.format == Format::Binary) {
-        // The whole image at once, gathered a cache line at a time.
+    if (format.format == Format::Binary && loaded.format == Format::Binary) {
+        // Binary to binary goes at memory speed: the whole image gathered at
+        // once, a cache line at a time.
         const ImageBuffer output = options.descramble ? Descramble(input.Bytes(), wiring)
                                                       : Scramble(input.Bytes(), wiring);
         out.Write(output.Bytes());
     } else {
-        // Records take far longer to write than their bytes to compute: the
-        // bytes are computed a piece at a time, and no second image is held.
+        // Records take far longer to read or write than their bytes to
+        // compute: the bytes are computed a piece at a time, and no second
+        // image is held.
         const ConvertedPieces converted(input.Bytes(), wiring, options.descramble);
-        EncodeRecords(
-            {converted.Size(),
-             [&](size_t first, std::span<uint8_t> bytes) { converted.Fill(first, bytes); }},
-            format, [&](std::string_view piece) {
-                out.Write({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()});
+        const ImagePieces pieces{converted.Size(), [&](size_t first, std::span<uint8_t> bytes) {
+                                     converted.Fill(first, bytes);
+                                 }};
+        if (format.format == Format::Binary)
+            ForEachPiece(pieces, [&](size_t, std::span<const uint8_t> bytes) { out.Write(bytes); });
+        else
+            EncodeRecords(pieces, format, [&](std::string_view text) {
+                out.Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
             });
     }
     out.Finish();

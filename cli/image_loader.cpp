@@ -183,7 +183,7 @@ Format DetectFormat(std::span<const uint8_t> head)
     return Format::Binary;
 }
 
-ImageBuffer LoadImage(SourceFile& source, const LoadRules& rules,
+LoadedImage LoadImage(SourceFile& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice)
 {
     std::vector<uint8_t> head(std::min(kHead, (size_t{1} << rules.lines) + 1));
@@ -203,7 +203,7 @@ ImageBuffer LoadImage(SourceFile& source, const LoadRules& rules,
     source.CheckUnchanged();
     if (!said.empty())
         notice(said);
-    return image;
+    return {std::move(image), format};
 }
 
 } // namespace ravelpin::cli

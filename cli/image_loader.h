@@ -36,7 +36,12 @@ struct LoadRules {
 // the capacity (naming the first such address), different data given twice
 // for one address, or no data at all; FileFailure when reading fails or the
 // file changes meanwhile. notice() hears of a short binary being filled.
-ImageBuffer LoadImage(SourceFile& source, const LoadRules& rules,
+struct LoadedImage {
+    ImageBuffer bytes;
+    Format format = Format::Binary; // what the source was
+};
+
+LoadedImage LoadImage(SourceFile& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice);
 
 // "0x00ABCD"

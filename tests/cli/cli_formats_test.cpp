@@ -112,6 +112,15 @@ TEST_F(CliTest, RecordsHoldTheBinarysBytesInBothDirections)
         EXPECT_EQ(ReadBytes("hex.bin"), ReadBytes("out.bin")) << name;
         EXPECT_EQ(ReadBytes("s37.bin"), ReadBytes("out.bin")) << name;
     }
+    // Records read in and undone give the image back.
+    auto undo = permutation;
+    undo.insert(undo.end(), {"--descramble", "out.s37", "back.bin"});
+    auto burn = permutation;
+    burn.insert(burn.end(), {"image.bin", "out.s37"});
+    ASSERT_EQ(RunCli(burn).status, 0);
+    const auto back = RunCli(undo);
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ReadBytes("back.bin"), ReadBytes("image.bin"));
 }
 
 TEST(IntelHexReader, FollowsSegmentAndLinearAddressingAndIgnoresStartRecords)
