@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 #include "ui/aproposde.h"
 #include "ui/handler_guard.h"
+#include "ui/selector_style.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -37,7 +38,7 @@ Ravelpin::Ravelpin(const char* program)
     setApplicationVersion(QStringLiteral("1.0.0.0"));
     setDesktopFileName(QStringLiteral("ravelpin"));
     setWindowIcon(QIcon(QStringLiteral(":/ravelpin.xpm")));
-    setStyle(QStringLiteral("Fusion"));
+    setStyle(new SelectorStyle);
     KeepNoSettings();
     // The whole program speaks French, Qt's own dialogs and menus included,
     // whatever the user's locale.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +30,16 @@ public:
                 ("ravelpin-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_);
         std::filesystem::current_path(root_);
-        const auto image = RandomImage(imageSize);
-        std::ofstream("image.bin", std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
+        // Written a piece at a time, so that this process stays small: the
+        // children it starts inherit its peak memory until they run.
+        std::ofstream file("image.bin", std::ios::binary);
+        std::mt19937 random(1);
+        std::vector<char> piece(std::min<size_t>(imageSize, 65536));
+        for (size_t done = 0; done < imageSize; done += piece.size()) {
+            for (auto& byte : piece)
+                byte = static_cast<char>(random());
+            file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        }
     }
     ~BenchFolder()
     {

@@ -1,6 +1,11 @@
-// A whole 16 MiB run of ravelpin-cli with 24 scrambled lines, beside
-// srec_cat doing a comparable whole-image job (binary in, bit-reverse filter,
-// binary out) and cp of the same file, each as a process of its own.
+// Whole runs of ravelpin-cli, each a process of its own, beside references
+// run the same way on the same files:
+// - binary to binary, 64 KiB to 16 MiB, with every address line scrambled,
+//   beside cp and beside dd conv=fsync (a copy as durable as ours, which
+//   syncs the file before it replaces the destination);
+// - Intel HEX written from and read into 16 MiB, beside srec_cat doing the
+//   same, with each process's peak memory as the counter peak_MiB;
+// - srec_cat's bit-reverse filter over 16 MiB, a whole-image job of its own.
 #include "bench_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +16,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -19,10 +25,11 @@ extern char** environ;
 
 namespace {
 
-constexpr size_t kSize = size_t{16} << 20;
+constexpr size_t k16MiB = size_t{16} << 20;
 
-// Runs a program found on the PATH or by its path, and waits for it.
-void Run(std::vector<std::string> words)
+// Runs a program found on the PATH or by its path, waits for it, and returns
+// its peak memory in KiB.
+long Run(std::vector<std::string> words)
 {
     std::vector<char*> argv;
     for (auto& word : words)
@@ -32,14 +39,24 @@ void Run(std::vector<std::string> words)
     if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start " + words[0]);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(words[0] + " failed");
+    return usage.ru_maxrss;
 }
 
-std::string ScrambledAddressList()
+int Lines(size_t size)
 {
-    std::vector<int> lines(24);
+    int lines = 0;
+    while ((size_t{1} << lines) < size)
+        ++lines;
+    return lines;
+}
+
+std::string ScrambledAddressList(int count)
+{
+    std::vector<int> lines(static_cast<size_t>(count));
     std::iota(lines.begin(), lines.end(), 0);
     std::shuffle(lines.begin(), lines.end(), std::mt19937(24));
     std::string list;
@@ -48,34 +65,91 @@ std::string ScrambledAddressList()
     return list;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& command)
+std::vector<std::string> Ravelpin(size_t size, const std::string& source,
+                                  const std::string& destination)
 {
-    ravelpin::bench::BenchFolder folder(kSize);
-    Run(command); // the first run warms the page cache
+    return {RAVELPIN_CLI, "-c",  std::to_string(size), "-a", ScrambledAddressList(Lines(size)),
+            "-d",         "D3,D6,D0,D7,D1,D5,D2,D4",  source, destination};
+}
+
+// Times command on an image of size bytes; prepare runs once before.
+void Measure(benchmark::State& state, size_t size, const std::vector<std::string>& command,
+             const std::vector<std::string>& prepare = {})
+{
+    ravelpin::bench::BenchFolder folder(size);
+    if (!prepare.empty())
+        Run(prepare);
+    long peak = Run(command); // the first run warms the page cache
     for (auto _ : state)
-        Run(command);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kSize));
+        peak = std::max(peak, Run(command));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+}
+
+size_t Size(const benchmark::State& state)
+{
+    return static_cast<size_t>(state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->RangeMultiplier(4)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
+    benchmark->UseRealTime();
 }
 
 void BM_RavelpinCli(benchmark::State& state)
 {
-    Measure(state, {RAVELPIN_CLI, "-c", "16Mo", "-a", ScrambledAddressList(), "-d",
-                    "D3,D6,D0,D7,D1,D5,D2,D4", "image.bin", "burn.bin"});
+    Measure(state, Size(state), Ravelpin(Size(state), "image.bin", "burn.bin"));
 }
-BENCHMARK(BM_RavelpinCli)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_SrecCatBitReverse(benchmark::State& state)
-{
-    Measure(state,
-            {"srec_cat", "image.bin", "-binary", "-bit-reverse", "-o", "reversed.bin", "-binary"});
-}
-BENCHMARK(BM_SrecCatBitReverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RavelpinCli)->Apply(Sizes);
 
 void BM_Cp(benchmark::State& state)
 {
-    Measure(state, {"cp", "image.bin", "copy.bin"});
+    Measure(state, Size(state), {"cp", "image.bin", "copy.bin"});
 }
-BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cp)->Apply(Sizes);
+
+void BM_DdFsync(benchmark::State& state)
+{
+    Measure(state, Size(state),
+            {"dd", "if=image.bin", "of=copy.bin", "bs=1M", "conv=fsync", "status=none"});
+}
+BENCHMARK(BM_DdFsync)->Apply(Sizes);
+
+void BM_RavelpinCliToHex(benchmark::State& state)
+{
+    Measure(state, k16MiB, Ravelpin(k16MiB, "image.bin", "burn.hex"));
+}
+BENCHMARK(BM_RavelpinCliToHex)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SrecCatToHex(benchmark::State& state)
+{
+    Measure(state, k16MiB, {"srec_cat", "image.bin", "-binary", "-o", "copy.hex", "-intel"});
+}
+BENCHMARK(BM_SrecCatToHex)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::vector<std::string> kMakeHex{"srec_cat", "image.bin", "-binary", "-o", "image.hex",
+                                        "-intel"};
+
+void BM_RavelpinCliFromHex(benchmark::State& state)
+{
+    Measure(state, k16MiB, Ravelpin(k16MiB, "image.hex", "burn.bin"), kMakeHex);
+}
+BENCHMARK(BM_RavelpinCliFromHex)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SrecCatFromHex(benchmark::State& state)
+{
+    Measure(state, k16MiB, {"srec_cat", "image.hex", "-intel", "-o", "copy.bin", "-binary"},
+            kMakeHex);
+}
+BENCHMARK(BM_SrecCatFromHex)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SrecCatBitReverse(benchmark::State& state)
+{
+    Measure(state, k16MiB,
+            {"srec_cat", "image.bin", "-binary", "-bit-reverse", "-o", "reversed.bin", "-binary"});
+}
+BENCHMARK(BM_SrecCatBitReverse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

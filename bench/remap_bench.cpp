@@ -1,7 +1,8 @@
 // The passes over 64 KiB in memory, and the whole run on files beside two
-// floors: (a) one read of the source, then two 64 KiB files written in one
-// call each; (b) the same with the writes in 128-byte blocks, the least the
-// writer's block rule allows.
+// floors: (a) one read of the source, the intermediate file written in one
+// call and read back in one, the destination written in one; (b) the same
+// with the writes in 128-byte blocks, the least the writer's block rule
+// allows.
 #include "bench_folder.h"
 
 #include "remap/address_pass.h"
@@ -92,15 +93,23 @@ void WriteFile(const char* path, const std::vector<uint8_t>& bytes, size_t block
     ::close(fd);
 }
 
+void ReadFile(const char* path, std::vector<uint8_t>& bytes)
+{
+    const int fd = ::open(path, O_RDONLY);
+    benchmark::DoNotOptimize(::read(fd, bytes.data(), bytes.size()));
+    ::close(fd);
+}
+
+// The file work the run cannot avoid: read the source, write the
+// intermediate file, read it back, write the destination.
 void Floor(benchmark::State& state, size_t block)
 {
     ravelpin::bench::BenchFolder folder(kSize);
     std::vector<uint8_t> image(kSize);
     for (auto _ : state) {
-        const int fd = ::open("image.bin", O_RDONLY);
-        benchmark::DoNotOptimize(::read(fd, image.data(), image.size()));
-        ::close(fd);
+        ReadFile("image.bin", image);
         WriteFile("tmp.001", image, block);
+        ReadFile("tmp.001", image);
         WriteFile("burn.bin", image, block);
     }
 }

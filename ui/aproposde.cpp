@@ -41,7 +41,8 @@ TForm2::TForm2(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(aproposde::kImage1);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(TransparentPicture(EpromPicture()));
+    // The chip is drawn when the box is first polished, for showing or a
+    // picture of it: the start of the program does without it.
 
     Bevel1 = new Bevel(aproposde::kBevel1, this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -70,6 +71,13 @@ TForm2::TForm2(QWidget* parent)
 TForm2::~TForm2()
 {
     Form2 = nullptr;
+}
+
+bool TForm2::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && Image1->pixmap().isNull())
+        Image1->setPixmap(TransparentPicture(EpromPicture()));
+    return QDialog::event(event);
 }
 
 // Esc and Enter leave the box open: it has no cancel or default button.

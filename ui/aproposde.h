@@ -19,6 +19,7 @@ public:
     ~TForm2() override;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

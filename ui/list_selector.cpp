@@ -47,10 +47,6 @@ ListSelector::ListSelector(const QStringList& items, QWidget* parent) : QComboBo
     addItems(items);
     setItemDelegate(new FixedHeightDelegate(this));
     setMaxVisibleItems(kVisibleItems);
-    // A plain list below the box, so that the visible-item limit holds in every
-    // style; a narrow button, so that "A15" reads in full in a 45-pixel box.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; padding: 0px 0px 0px 2px; }"
-                                 "QComboBox::drop-down { width: 14px; }"));
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The open list types as the closed box does, not by Qt's own rule.
     view()->installEventFilter(this);
