@@ -1,7 +1,6 @@
 #include "wiring_reach.h"
 
 #include "board_wiring.h"
-#include "capacity_table.h"
 #include "line_weights.h"
 
 #include <span>
@@ -10,8 +9,7 @@ namespace ravelpin {
 
 std::vector<int> PinsReadingOutside(const LineWiring& wiring)
 {
-    const auto varying = static_cast<size_t>(VaryingAddressPins(wiring.CapacityChoice));
-    return PinsReadingOutside(std::span<const int>(wiring.AddressLine.data(), varying));
+    return PinsReadingOutside(FromLineWiring(wiring).VaryingRows());
 }
 
 std::vector<int> PinsReadingOutside(std::span<const int> rows)
