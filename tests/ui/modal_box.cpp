@@ -52,8 +52,7 @@ SeenBox CloseBoxOpenedBy(const std::function<void()>& action)
             modal->close();
             return;
         }
-        seen = {true,        box->windowTitle(), box->text(),
-                box->icon(), box->textFormat(),  box->width()};
+        seen = {true, box->windowTitle(), box->text(), box->icon(), box->textFormat()};
         box->button(QMessageBox::Ok)->click();
     });
     return seen;

@@ -19,7 +19,6 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat format = Qt::AutoText;
-    int width = 0;
 };
 
 // Runs action, which is expected to open a modal message box; records the

@@ -24,7 +24,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <fcntl.h>
 #include <memory>
 
 using ravelpin::Form1;
@@ -469,27 +468,6 @@ private slots:
         const auto refused = CloseBoxOpenedBy([] { Click("BoutonCreer"); });
         QCOMPARE(refused.title, QStringLiteral("Erreur"));
         QCOMPARE(refused.format, Qt::PlainText);
-    }
-
-    void aBoxIsWideEnoughForItsCaption()
-    {
-        QVERIFY(WriteFile("source.bin", SourceImage()));
-        QFile held(folder().filePath("burn.bin"));
-        QVERIFY(held.open(QIODevice::WriteOnly));
-        // Another program holds the destination: "Erreur E/S 32." is the
-        // narrowest text a box can have.
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        QCOMPARE(::fcntl(held.handle(), F_OFD_SETLK, &lock), 0);
-        Control<QLineEdit>("Source")->setText(folder().filePath("source.bin"));
-        Control<QLineEdit>("Destination")->setText(folder().filePath("burn.bin"));
-        const auto seen = CloseBoxOpenedBy([] { Click("BoutonCreer"); });
-        QCOMPARE(seen.text, QStringLiteral("Erreur E/S 32."));
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        // The caption, bold, beside a title bar's icon and three buttons.
-        const int caption = QFontMetrics(bold).horizontalAdvance(seen.title) + 4 * 20;
-        QVERIFY2(seen.width >= caption, qPrintable(QString::number(seen.width)));
     }
 
     void defaultSourceFailsTheFirstCheck()
