@@ -57,6 +57,14 @@ private slots:
             QVERIFY2(Form2->rect().contains(Label(name)->geometry()), name);
     }
 
+    void textsStayClearOfTheFrames()
+    {
+        // The labels size themselves to their text; each must end at least
+        // one pixel before the frame's right side at x = 291.
+        for (const char* name : {"Label1", "Label2", "Label3"})
+            QVERIFY2(Label(name)->geometry().right() < 290, name);
+    }
+
     void chipStandsOnTheBoxColour()
     {
         const QImage picture = ravelpin::EpromPicture();
