@@ -44,9 +44,9 @@ bool IntelHexReader::Line(uint64_t number, std::string_view line)
     }
     if (line.front() != ':')
         RecordFailure(number, "un enregistrement Intel HEX commence par « : »");
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = bytes_;
     try {
-        bytes = HexBytes(line.substr(1));
+        HexBytes(line.substr(1), bytes);
     } catch (const InputRefusal& failure) {
         RecordFailure(number, failure.Message());
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace ravelpin::cli {
 
@@ -23,6 +24,7 @@ public:
 
 private:
     DataSink sink_;
+    std::vector<uint8_t> bytes_; // the current line's, reused
     uint32_t linearBase_ = 0;
     uint32_t segmentBase_ = 0;
     bool segmented_ = false;

@@ -87,7 +87,7 @@ Format RecordLineFormat(std::string_view line)
     return Format::Binary;
 }
 
-std::vector<uint8_t> HexBytes(std::string_view digits)
+void HexBytes(std::string_view digits, std::vector<uint8_t>& bytes)
 {
     for (char c : digits)
         if (HexDigit(c) < 0)
@@ -97,10 +97,9 @@ std::vector<uint8_t> HexBytes(std::string_view digits)
                                          std::to_string(static_cast<unsigned char>(c)) + ")");
     if (digits.size() % 2 != 0)
         throw InputRefusal("nombre impair de chiffres hexadécimaux");
-    std::vector<uint8_t> bytes(digits.size() / 2);
+    bytes.resize(digits.size() / 2);
     for (size_t n = 0; n < bytes.size(); ++n)
         bytes[n] = static_cast<uint8_t>(HexDigit(digits[2 * n]) * 16 + HexDigit(digits[2 * n + 1]));
-    return bytes;
 }
 
 void ForEachPiece(const ImagePieces& image,

@@ -104,8 +104,9 @@ template <class Reader> void ReadRecordText(std::string_view text, Reader& reade
 // Binary.
 Format RecordLineFormat(std::string_view line);
 
-// The bytes written as pairs of hexadecimal digits. Throws InputRefusal.
-std::vector<uint8_t> HexBytes(std::string_view digits);
+// Puts into bytes the bytes written as pairs of hexadecimal digits (a
+// reader's buffer, reused from line to line). Throws InputRefusal.
+void HexBytes(std::string_view digits, std::vector<uint8_t>& bytes);
 
 void AppendHexByte(std::string& text, uint8_t byte);
 

@@ -57,9 +57,9 @@ bool SRecordReader::Line(uint64_t number, std::string_view line)
     const int type = line[1] - '0';
     if (kAddressBytes[type] == 0)
         RecordFailure(number, "type d'enregistrement inconnu S" + std::to_string(type));
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = bytes_;
     try {
-        bytes = HexBytes(line.substr(2));
+        HexBytes(line.substr(2), bytes);
     } catch (const InputRefusal& failure) {
         RecordFailure(number, failure.Message());
     }

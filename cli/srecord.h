@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace ravelpin::cli {
 
@@ -25,6 +26,7 @@ public:
 
 private:
     DataSink sink_;
+    std::vector<uint8_t> bytes_; // the current line's, reused
     uint32_t dataRecords_ = 0;
     int lastType_ = -1;
     bool terminated_ = false;
