@@ -66,7 +66,12 @@ Options ParseOptions(int argc, char** argv)
         case kVerify: options.verify = true; break;
         case 'I': options.inputFormat = optarg; break;
         case 'O': options.outputFormat = optarg; break;
-        case 'f': options.fill = ParseFill(optarg); break;
+        case 'f':
+            if (std::string_view(optarg) == "mirror")
+                options.mirror = true;
+            else
+                options.fill = ParseFill(optarg);
+            break;
         case kStrict: options.strict = true; break;
         case kAllowEmpty: options.allowEmpty = true; break;
         case 'h': options.help = true; break;
@@ -115,13 +120,17 @@ Câblage (--capacity ou --wiring est exigé) :
                              32KiB, 1M, 1MiB), ou en octets (32768, 0x8000)
   -a, --address=LISTE        pour chaque broche d'adresse de la mémoire, A0
                              d'abord, la ligne du microcontrôleur qui l'atteint
-                             (par ex. A1,A0,A2,A3,...) ; par défaut, l'identité
+                             (par ex. A1,A0,A2,A3,...), /A5 à travers un
+                             inverseur, GND ou VCC pour une broche tenue ;
+                             par défaut, l'identité
   -d, --data=LISTE           pour chaque ligne de données du microcontrôleur,
-                             D0 d'abord, la broche de la mémoire qu'elle lit ;
-                             par défaut, l'identité D0,D1,D2,D3,D4,D5,D6,D7
+                             D0 d'abord, la broche de la mémoire qu'elle lit
+                             (/D5 à travers un inverseur) ; par défaut,
+                             l'identité D0,D1,D2,D3,D4,D5,D6,D7
   -w, --wiring=FICHIER       lit la capacité et le câblage dans un fichier
       --write-wiring=FICHIER écrit la capacité et le câblage des options dans
-                             un fichier (« A3 = A7 », « D0 = D5 », # commentaires)
+                             un fichier (« A3 = A7 », « A4 = /A2 »,
+                             « A15 = GND », « D0 = D5 », # commentaires)
 
 Conversion :
   -r, --descramble           l'inverse : d'une image lue dans la mémoire, tire
@@ -135,8 +144,11 @@ Conversion :
   -O, --output-format=FORMAT binary, ihex, srec, s19, s28 ou s37 ; sinon d'après
                              l'extension de la destination (.hex, .ihx, .s19,
                              .s28, .s37, .srec, .mot), binaire sinon
-  -f, --fill=OCTET           octet des trous et de la fin d'une source binaire
-                             courte (défaut 0xFF, EPROM effacée)
+  -f, --fill=OCTET           octet des trous, de la fin d'une source binaire
+                             courte et de la moitié de mémoire qu'une broche
+                             tenue (GND, VCC) rend inaccessible (défaut 0xFF,
+                             EPROM effacée) ; « mirror » copie dans cette
+                             moitié la partie accessible
       --strict               refuse une source binaire plus courte que la capacité
       --allow-empty          accepte une source sans aucune donnée (image
                              entièrement remplie de l'octet de remplissage)

@@ -16,6 +16,7 @@ struct Options {
     bool help = false;
     bool version = false;
     uint8_t fill = 0xFF;
+    bool mirror = false; // --fill=mirror
     std::optional<std::string> capacity;
     std::optional<std::string> address;
     std::optional<std::string> data;

@@ -41,20 +41,26 @@ BoardWiring WiringFromOptions(const Options& options)
     const int lines = OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); });
     BoardWiring wiring = IdentityWiring(lines);
     if (options.address) {
-        wiring.address = OptionValue(
-            "--address", [&] { return ParseLineList(*options.address, 'A', kMaxAddressLines); });
-        if (wiring.address.size() < static_cast<size_t>(lines))
-            throw UsageError("--address : " + std::to_string(wiring.address.size()) +
-                             " lignes pour " + std::to_string(lines) + " broches (A0 à A" +
+        const auto address = OptionValue("--address", [&] {
+            return ParseEntryList(*options.address, 'A', kMaxAddressLines, true);
+        });
+        if (address.size() < static_cast<size_t>(lines) ||
+            address.size() > static_cast<size_t>(kMaxAddressLines))
+            throw UsageError("--address : " + std::to_string(address.size()) + " lignes pour " +
+                             std::to_string(lines) + " broches (A0 à A" +
                              std::to_string(lines - 1) + ")");
+        wiring.address.resize(address.size());
+        for (size_t k = 0; k < address.size(); ++k)
+            SetEntry(wiring, 'A', k, address[k]);
     }
     if (options.data) {
         const auto data =
-            OptionValue("--data", [&] { return ParseLineList(*options.data, 'D', 8); });
+            OptionValue("--data", [&] { return ParseEntryList(*options.data, 'D', 8, false); });
         if (data.size() != wiring.data.size())
             throw UsageError("--data : " + std::to_string(data.size()) +
                              " broches pour les 8 lignes D0 à D7");
-        std::copy(data.begin(), data.end(), wiring.data.begin());
+        for (size_t j = 0; j < data.size(); ++j)
+            SetEntry(wiring, 'D', j, data[j]);
     }
     return wiring;
 }
@@ -109,7 +115,7 @@ void WriteWiringFile(const std::string& path, const BoardWiring& wiring)
 // compares it with what was meant.
 void Verify(const std::string& temporary, const std::string& destination,
             std::span<const uint8_t> input, const BoardWiring& wiring, bool descramble,
-            LoadRules rules, Format format)
+            LoadRules rules, Format format, UnreachableFill unreachable)
 {
     rules.strict = true;
     rules.allowEmpty = true;
@@ -128,11 +134,11 @@ void Verify(const std::string& temporary, const std::string& destination,
     std::span<const uint8_t> expected = input;
     ImageBuffer computed;
     ImageBuffer undoing;
-    if (PermutationProblems(wiring).empty()) {
+    if (PermutationProblems(wiring).empty() && wiring.TiedPins() == 0) {
         undoing = descramble ? Scramble(undone, wiring) : Descramble(undone, wiring);
         undone = undoing.Bytes();
     } else {
-        computed = Scramble(input, wiring);
+        computed = Scramble(input, wiring, unreachable);
         expected = computed.Bytes();
     }
     const auto [differs, _] = std::mismatch(undone.begin(), undone.end(), expected.begin());
@@ -168,20 +174,23 @@ void RunCommand(const Options& options, const std::function<void(const std::stri
         throw InputRefusal(refusal);
 
     SourceFile file(source);
+    const UnreachableFill unreachable =
+        options.mirror ? std::nullopt : UnreachableFill(options.fill);
     const LoadedImage loaded = LoadImage(file, rules, notice);
     const ImageBuffer& input = loaded.bytes;
     DestinationFile out(destination);
-    if (format.format == Format::Binary && loaded.format == Format::Binary) {
+    if (format.format == Format::Binary && loaded.format == Format::Binary && wiring.Plain()) {
         // Binary to binary goes at memory speed: the whole image gathered at
         // once, a cache line at a time.
-        const ImageBuffer output = options.descramble ? Descramble(input.Bytes(), wiring)
-                                                      : Scramble(input.Bytes(), wiring);
+        const ImageBuffer output = options.descramble
+                                       ? Descramble(input.Bytes(), wiring)
+                                       : Scramble(input.Bytes(), wiring, unreachable);
         out.Write(output.Bytes());
     } else {
         // Records take far longer to read or write than their bytes to
         // compute: the bytes are computed a piece at a time, and no second
         // image is held.
-        const ConvertedPieces converted(input.Bytes(), wiring, options.descramble);
+        const ConvertedPieces converted(input.Bytes(), wiring, options.descramble, unreachable);
         const ImagePieces pieces{converted.Size(), [&](size_t first, std::span<uint8_t> bytes) {
                                      converted.Fill(first, bytes);
                                  }};
@@ -197,7 +206,7 @@ void RunCommand(const Options& options, const std::function<void(const std::stri
         written(out.TemporaryPath());
     if (options.verify)
         Verify(out.TemporaryPath(), destination, input.Bytes(), wiring, options.descramble, rules,
-               format.format);
+               format.format, unreachable);
     out.Commit();
 }
 

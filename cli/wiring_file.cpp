@@ -19,7 +19,7 @@ namespace {
 struct Assignment {
     char side; // 'A' or 'D'
     int pin;
-    int line;
+    LineEntry entry;
 };
 
 Assignment ParseAssignment(std::string_view text)
@@ -31,7 +31,8 @@ Assignment ParseAssignment(std::string_view text)
         throw InputRefusal("« " + std::string(left) +
                            " » n'est pas une broche A0 à A23 ou D0 à D7");
     const int limit = side == 'A' ? kMaxAddressLines : 8;
-    return {side, ParseLine(left, side, limit), ParseLine(text.substr(equals + 1), side, limit)};
+    return {side, ParseLine(left, side, limit),
+            ParseEntry(text.substr(equals + 1), side, limit, side == 'A')};
 }
 
 } // namespace
@@ -80,27 +81,25 @@ BoardWiring ReadWiringFile(std::string_view text)
             RecordFailure(at, assignment.side + std::to_string(assignment.pin) +
                                   " déjà donnée ligne " + std::to_string(first));
         first = at;
-        if (assignment.side == 'A')
-            wiring.address[static_cast<size_t>(assignment.pin)] = assignment.line;
-        else
-            wiring.data[static_cast<size_t>(assignment.pin)] = assignment.line;
+        SetEntry(wiring, assignment.side, static_cast<size_t>(assignment.pin), assignment.entry);
     }
     return wiring;
 }
 
 std::string WiringFileText(const BoardWiring& wiring)
 {
-    std::string text = "# Câblage Ravelpin\n"
-                       "# Ak = Ai : la broche d'adresse Ak de la mémoire reçoit la ligne Ai du "
-                       "microcontrôleur\n"
-                       "# Dj = Di : la ligne de données Dj du microcontrôleur lit la broche Di de "
-                       "la mémoire\n" +
-                       CapacityName(wiring.lines) + "\n";
-    for (int k = 0; k < wiring.lines; ++k)
-        text += "A" + std::to_string(k) + " = A" +
-                std::to_string(wiring.address[static_cast<size_t>(k)]) + "\n";
+    std::string text =
+        "# Câblage Ravelpin\n"
+        "# Ak = Ai : la broche d'adresse Ak de la mémoire reçoit la ligne Ai du "
+        "microcontrôleur\n"
+        "# Dj = Di : la ligne de données Dj du microcontrôleur lit la broche Di de "
+        "la mémoire\n"
+        "# /Ai, /Di : à travers un inverseur ; GND, VCC : broche tenue à 0 ou à 1\n" +
+        CapacityName(wiring.lines) + "\n";
+    for (size_t k = 0; k < static_cast<size_t>(wiring.lines); ++k)
+        text += "A" + std::to_string(k) + " = " + EntryText('A', EntryOf(wiring, 'A', k)) + "\n";
     for (size_t j = 0; j < wiring.data.size(); ++j)
-        text += "D" + std::to_string(j) + " = D" + std::to_string(wiring.data[j]) + "\n";
+        text += "D" + std::to_string(j) + " = " + EntryText('D', EntryOf(wiring, 'D', j)) + "\n";
     return text;
 }
 

@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const BoardWiring again = ReadWiringFile(WiringFileText(wiring));
     const auto rows = wiring.VaryingRows();
     const auto rowsAgain = again.VaryingRows();
+    const uint32_t varying = (uint32_t{1} << wiring.lines) - 1;
     if (again.lines != wiring.lines || again.data != wiring.data ||
+        again.dataInverted != wiring.dataInverted ||
+        (again.addressInverted & varying) != (wiring.addressInverted & varying) ||
         !std::equal(rows.begin(), rows.end(), rowsAgain.begin(), rowsAgain.end()))
         std::abort();
     return 0;

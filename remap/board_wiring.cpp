@@ -9,6 +9,7 @@ namespace ravelpin {
 namespace {
 
 // Clauses for one side: entries above the range, and values given twice.
+// Pins held at a level take no line.
 void SideProblems(std::span<const int> entries, char prefix, const char* entryKind,
                   const char* valueKind, std::vector<std::string>& problems)
 {
@@ -32,6 +33,30 @@ void SideProblems(std::span<const int> entries, char prefix, const char* entryKi
 }
 
 } // namespace
+
+bool BoardWiring::Plain() const
+{
+    const uint32_t varying = (uint32_t{1} << lines) - 1;
+    return (addressInverted & varying) == 0 && dataInverted == 0 && TiedPins() == 0;
+}
+
+uint32_t BoardWiring::TiedPins() const
+{
+    uint32_t pins = 0;
+    for (int k = 0; k < lines; ++k)
+        if (address[static_cast<size_t>(k)] < 0)
+            pins |= uint32_t{1} << k;
+    return pins;
+}
+
+uint32_t BoardWiring::TiedHighPins() const
+{
+    uint32_t pins = 0;
+    for (int k = 0; k < lines; ++k)
+        if (address[static_cast<size_t>(k)] == kTiedHigh)
+            pins |= uint32_t{1} << k;
+    return pins;
+}
 
 BoardWiring IdentityWiring(int lines)
 {

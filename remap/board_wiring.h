@@ -3,25 +3,42 @@
 #include "line_wiring.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace ravelpin {
 
+// An address entry for a memory pin held at a level rather than driven by a
+// line: "GND" or "VCC".
+inline constexpr int kTiedLow = -1;
+inline constexpr int kTiedHigh = -2;
+
 // A board's wiring for chips of 2^lines bytes, 12 to 24 address lines, read
 // as the window reads it: address entry k is the microcontroller address line
-// wired to memory pin Ak, data entry j the memory data pin wired to
-// microcontroller line Dj.
+// wired to memory pin Ak (or kTiedLow, kTiedHigh), data entry j the memory
+// data pin wired to microcontroller line Dj. A line may pass an inverter on
+// its way: bit k of addressInverted for pin Ak, bit j of dataInverted for
+// line Dj. The window's wirings have neither inverters nor tied pins.
 struct BoardWiring {
     int lines = 0;
     std::vector<int> address; // at least `lines` entries; those above are not wired
     std::array<int, 8> data{0, 1, 2, 3, 4, 5, 6, 7};
+    uint32_t addressInverted = 0;
+    uint8_t dataInverted = 0;
 
     std::span<const int> VaryingRows() const
     {
         return {address.data(), static_cast<size_t>(lines)};
     }
+
+    // Neither an inverter nor a tied pin among the varying pins.
+    bool Plain() const;
+
+    // The varying pins held at a level: a bit each.
+    uint32_t TiedPins() const;
+    uint32_t TiedHighPins() const;
 };
 
 // Every pin on the line of its own number.

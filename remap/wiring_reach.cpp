@@ -17,7 +17,8 @@ std::vector<int> PinsReadingOutside(std::span<const int> rows)
     const int varying = static_cast<int>(rows.size());
     int64_t largest = 0;
     for (int line : rows)
-        largest += AddressLineWeight(line);
+        if (line >= 0) // a pin held at a level adds nothing
+            largest += AddressLineWeight(line);
     if (largest < (int64_t{1} << varying))
         return {};
 
@@ -30,7 +31,8 @@ std::vector<int> PinsReadingOutside(std::span<const int> rows)
 
     for (int k = 0; k < varying; ++k)
         for (int other = 0; other < varying; ++other)
-            if (other != k && rows[static_cast<size_t>(k)] == rows[static_cast<size_t>(other)]) {
+            if (other != k && rows[static_cast<size_t>(k)] >= 0 &&
+                rows[static_cast<size_t>(k)] == rows[static_cast<size_t>(other)]) {
                 pins.push_back(k);
                 break;
             }

@@ -3,13 +3,14 @@
 #include "cli/capacity_name.h"
 #include "cli/record_text.h"
 #include "cli/wiring_file.h"
+#include "microcontroller_view.h"
 #include "remap/board_wiring.h"
 
 #include <filesystem>
-#include <regex>
-#include <set>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -128,6 +129,50 @@ TEST_F(CliTest, AWiringFileWrittenFromOptionsGivesTheSameImage)
     const auto fromFile = RunCli({"--wiring", "board.wiring", "source.bin", "file.bin"});
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(ReadBytes("file.bin"), ReadBytes("options.bin"));
+}
+
+TEST_F(CliTest, InvertedLinesAndTiedPinsFromOptionsOrAFile)
+{
+    // A12 held high: the microcontroller reaches 4 KiB of the 8 KiB chip, and
+    // its line A12 reaches no pin, so what it must see repeats past 4 KiB.
+    Bytes source = PatternBytes(4096, 3);
+    source.insert(source.end(), source.begin(), source.end());
+    WriteBytes("source.bin", source);
+    const std::vector<std::string> wiring{"-c", "8Ko",
+                                          "-a", "/A1,A0,A2,A3,/A4,A5,A6,A7,A8,A9,A10,A11,VCC",
+                                          "-d", "/D7,D1,D2,D3,D4,D5,D6,/D0"};
+    ASSERT_EQ(RunCli(With(wiring, {"--write-wiring", "board.wiring"})).status, 0);
+    const std::string text = AsText(ReadBytes("board.wiring"));
+    for (const char* line : {"\nA0 = /A1\n", "\nA12 = VCC\n", "\nD0 = /D7\n", "\nD7 = /D0\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    const auto fromOptions = RunCli(With(wiring, {"--verify", "source.bin", "options.bin"}));
+    ASSERT_EQ(fromOptions.status, 0) << fromOptions.err;
+    const auto fromFile =
+        RunCli({"--wiring", "board.wiring", "--verify", "source.bin", "file.bin"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const Bytes burnt = ReadBytes("file.bin");
+    EXPECT_EQ(burnt, ReadBytes("options.bin"));
+    const auto board = cli::ReadWiringFile(text);
+    EXPECT_EQ(MicrocontrollerView(burnt, board), source);
+    // The half that A12 held high keeps out of reach is erased...
+    EXPECT_EQ(Bytes(burnt.begin(), burnt.begin() + 4096), Bytes(4096, 0xFF));
+    // ...or, asked for, a copy of the other.
+    ASSERT_EQ(RunCli(With(wiring, {"--fill", "mirror", "source.bin", "mirror.bin"})).status, 0);
+    const Bytes mirrored = ReadBytes("mirror.bin");
+    EXPECT_EQ(Bytes(mirrored.begin(), mirrored.begin() + 4096),
+              Bytes(burnt.begin() + 4096, burnt.end()));
+
+    const auto back = RunCli({"--wiring", "board.wiring", "--descramble", "file.bin", "back.bin"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ReadBytes("back.bin"), source);
+
+    const auto inverted = RunCli({"-c", "4Ko", "-a", "A0,/GND", "source.bin", "x.bin"});
+    EXPECT_EQ(inverted.status, 64);
+    EXPECT_NE(inverted.err.find("ligne inconnue « GND »"), std::string::npos) << inverted.err;
+    const auto tiedData =
+        RunCli({"-c", "4Ko", "-d", "GND,D1,D2,D3,D4,D5,D6,D7", "source.bin", "x.bin"});
+    EXPECT_EQ(tiedData.status, 64);
 }
 
 TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
