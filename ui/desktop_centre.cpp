@@ -56,7 +56,7 @@ protected:
 
 private:
     static constexpr int kLookEveryMs = 20;
-    static constexpr int kLooks = 100;
+    static constexpr int kLooks = 250;
 
     QWidget* window_;
     QBasicTimer timer_;

@@ -41,18 +41,35 @@ window() {
     return 1
 }
 
-# Checks that window $2 (titled $1) is centred on the screen by its frame.
+# Waits until no visible window is titled exactly $1; fails after 5 s.
+closed() {
+    local id
+    for _ in $(seq 50); do
+        local open=0
+        for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && open=1
+        done
+        [ "$open" -eq 0 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Checks that window $2 (titled $1) is centred on the screen by its frame,
+# once the window manager has framed it and the program has seen the frame.
 centred() {
-    local title=$1 id=$2 x y w h left right top bottom
-    eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x=" $4}
-        /Absolute upper-left Y/{print "y=" $4} /Width:/{print "w=" $2} /Height:/{print "h=" $2}')"
-    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | tr -d ',' |
-        awk '{print $3, $4, $5, $6}')
-    local outerW=$((w + left + right)) outerH=$((h + top + bottom))
-    local wantX=$(((800 - outerW) / 2)) wantY=$(((700 - outerH) / 2))
-    if [ $((x - left)) -ne "$wantX" ] || [ $((y - top)) -ne "$wantY" ]; then
-        fail "$title: frame at $((x - left)),$((y - top)), centred would be $wantX,$wantY"
-    fi
+    local title=$1 id=$2 x y w h left right top bottom outerW outerH wantX wantY
+    for _ in $(seq 50); do
+        eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x=" $4}
+            /Absolute upper-left Y/{print "y=" $4} /Width:/{print "w=" $2} /Height:/{print "h=" $2}')"
+        read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | tr -d ',' |
+            awk '{print $3, $4, $5, $6}')
+        outerW=$((w + left + right)) outerH=$((h + top + bottom))
+        wantX=$(((800 - outerW) / 2)) wantY=$(((700 - outerH) / 2))
+        [ $((x - left)) -eq "$wantX" ] && [ $((y - top)) -eq "$wantY" ] && return 0
+        sleep 0.1
+    done
+    fail "$title: frame at $((x - left)),$((y - top)), centred would be $wantX,$wantY"
 }
 
 cd "$scratch/work"
@@ -74,19 +91,19 @@ xdotool key --clearmodifiers alt+a p
 if about=$(window "A propos de..."); then
     centred "A propos de..." "$about"
     xdotool key --clearmodifiers alt+F4
+    closed "A propos de..." || fail "Alt+F4 did not close the about box"
 else
     fail "no window titled exactly \"A propos de...\""
 fi
-sleep 0.3
 
 # The default source names a folder: the check failure box.
 xdotool key --clearmodifiers alt+f c
 if box=$(window "Erreur"); then
     xdotool key Return
+    closed "Erreur" || fail "Enter did not close the box"
 else
     fail "no box titled exactly \"Erreur\""
 fi
-sleep 0.3
 
 # The intermediate file as source: "Erreur E/S 32.", the narrowest box there
 # is, must still be wide enough for its title bar to read "Ravelpin" whole
@@ -98,10 +115,10 @@ if box=$(window "Ravelpin"); then
     width=$(xwininfo -id "$box" | awk '/Width:/{print $2}')
     [ "$width" -ge 200 ] || fail "the box \"Erreur E/S 32.\" is only $width pixels wide"
     xdotool key Return
+    closed "Ravelpin" || fail "Enter did not close the box"
 else
     fail "no box titled exactly \"Ravelpin\" for a failed run"
 fi
-sleep 0.3
 xdotool key shift+Tab
 
 # From Mem, four Tabs reach the folder button of the source row.
@@ -112,20 +129,19 @@ if dialog=$(window "Ouvrir"); then
     xdotool type --delay 20 "$scratch/work/source.bin"
     sleep 0.3
     xdotool key Return
-    sleep 0.5
-    xdotool search --onlyvisible --name '^Ouvrir$' >/dev/null 2>&1 &&
-        fail "the open dialog stayed open after Enter"
+    closed "Ouvrir" || fail "the open dialog stayed open after Enter"
+    sleep 0.3
     # The keyboard is back on the folder button: Space opens the dialog again.
     xdotool key space
     if again=$(window "Ouvrir"); then
         xdotool key Escape
+        closed "Ouvrir" || fail "Escape did not close the dialog"
     else
         fail "the keyboard did not come back to the main window after the dialog"
     fi
 else
     fail "no open dialog titled \"Ouvrir\" (Qt's French texts)"
 fi
-sleep 0.3
 
 xdotool key --clearmodifiers alt+f q
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
