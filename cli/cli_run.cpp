@@ -138,7 +138,7 @@ void Verify(const std::string& temporary, const std::string& destination,
         undoing = descramble ? Scramble(undone, wiring) : Descramble(undone, wiring);
         undone = undoing.Bytes();
     } else {
-        computed = Scramble(input, wiring, unreachable);
+        computed = descramble ? Descramble(input, wiring) : Scramble(input, wiring, unreachable);
         expected = computed.Bytes();
     }
     const auto [differs, _] = std::mismatch(undone.begin(), undone.end(), expected.begin());

@@ -163,7 +163,8 @@ TEST_F(CliTest, InvertedLinesAndTiedPinsFromOptionsOrAFile)
     EXPECT_EQ(Bytes(mirrored.begin(), mirrored.begin() + 4096),
               Bytes(burnt.begin() + 4096, burnt.end()));
 
-    const auto back = RunCli({"--wiring", "board.wiring", "--descramble", "file.bin", "back.bin"});
+    const auto back =
+        RunCli({"--wiring", "board.wiring", "--descramble", "--verify", "file.bin", "back.bin"});
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(ReadBytes("back.bin"), source);
 
