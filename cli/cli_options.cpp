@@ -10,7 +10,7 @@ namespace ravelpin::cli {
 
 namespace {
 
-enum LongOnly { kWriteWiring = 256, kVerify, kStrict, kAllowEmpty };
+enum LongOnly { kWriteWiring = 256, kVerify, kStrict, kAllowEmpty, kInfer };
 
 constexpr option kOptions[] = {
     {"capacity", required_argument, nullptr, 'c'},
@@ -25,6 +25,7 @@ constexpr option kOptions[] = {
     {"fill", required_argument, nullptr, 'f'},
     {"strict", no_argument, nullptr, kStrict},
     {"allow-empty", no_argument, nullptr, kAllowEmpty},
+    {"infer", no_argument, nullptr, kInfer},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -74,6 +75,7 @@ Options ParseOptions(int argc, char** argv)
             break;
         case kStrict: options.strict = true; break;
         case kAllowEmpty: options.allowEmpty = true; break;
+        case kInfer: options.infer = true; break;
         case 'h': options.help = true; break;
         case 'V': options.version = true; break;
         case ':':
@@ -94,9 +96,12 @@ Options ParseOptions(int argc, char** argv)
     if (options.wiringFile && (options.capacity || options.address || options.data))
         throw UsageError("--wiring donne déjà la capacité et le câblage ; "
                          "--capacity, --address et --data n'y ajoutent rien");
+    if (options.infer && (options.wiringFile || options.address || options.data || options.verify))
+        throw UsageError("--infer cherche le câblage : --wiring, --address, --data et --verify "
+                         "n'y ont pas de sens");
     if (options.writeWiring && options.wiringFile)
         throw UsageError("--write-wiring écrit le câblage des options, pas celui d'un fichier");
-    const size_t wanted = options.writeWiring && options.operands.empty() ? 0 : 2;
+    const size_t wanted = options.writeWiring && options.operands.empty() && !options.infer ? 0 : 2;
     if (options.operands.size() != wanted)
         throw UsageError(options.operands.size() < 2 ? "il manque la source ou la destination"
                                                      : "trop d'arguments");
@@ -152,6 +157,15 @@ Conversion :
       --strict               refuse une source binaire plus courte que la capacité
       --allow-empty          accepte une source sans aucune donnée (image
                              entièrement remplie de l'octet de remplissage)
+Recherche du câblage :
+      --infer IMAGE RELECTURE
+                             cherche le câblage (lignes, inverseurs) tel que
+                             l'IMAGE que voit le microcontrôleur, convertie,
+                             donne la RELECTURE de la mémoire ; l'écrit comme
+                             un fichier de câblage (sortie standard, ou
+                             --write-wiring) ; avec --descramble, les rôles
+                             des deux fichiers s'échangent ; -c si la taille
+                             d'IMAGE ne la dit pas
   -h, --help                 affiche cette aide
   -V, --version              affiche la version
 
@@ -169,8 +183,9 @@ La destination n'est remplacée qu'une fois écrite, synchronisée sur le disque
 et, avec --verify, vérifiée ; en cas d'échec ou d'interruption, l'ancienne
 reste intacte.
 
-Code de sortie : 0 réussite, 1 entrées refusées, 2 erreur de fichier ou de
-vérification, 64 ligne de commande incorrecte.
+Code de sortie : 0 réussite, 1 entrées refusées (ou, avec --infer, aucun
+câblage n'explique la relecture), 2 erreur de fichier ou de vérification,
+3 câblage trouvé avec un doute (--infer), 64 ligne de commande incorrecte.
 )";
 }
 

@@ -10,6 +10,7 @@ namespace ravelpin::cli {
 // What the command line asks for, before any file is looked at.
 struct Options {
     bool descramble = false;
+    bool infer = false;
     bool verify = false;
     bool strict = false;
     bool allowEmpty = false;

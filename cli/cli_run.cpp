@@ -8,13 +8,17 @@
 #include "output_format.h"
 #include "wiring_file.h"
 
+#include "remap/capacity_table.h"
 #include "remap/check_texts.h"
 #include "remap/file_system.h"
 #include "remap/image_conversion.h"
 #include "remap/line_weights.h"
+#include "remap/wiring_inference.h"
 #include "remap/wiring_reach.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace ravelpin::cli {
@@ -102,9 +106,8 @@ void CheckPaths(const Options& options)
         throw InputRefusal("Le fichier de destination est identique au fichier de câblage");
 }
 
-void WriteWiringFile(const std::string& path, const BoardWiring& wiring)
+void WriteWiringText(const std::string& path, const std::string& text)
 {
-    const std::string text = WiringFileText(wiring);
     DestinationFile file(path);
     file.Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     file.Finish();
@@ -150,17 +153,101 @@ void Verify(const std::string& temporary, const std::string& destination,
                         ByteText(expected[at]) + " ; l'ancienne destination est conservée");
 }
 
+// A bare binary's size names its capacity; otherwise -c must.
+int InferenceLines(const Options& options, const std::string& image)
+{
+    if (options.capacity)
+        return OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); });
+    std::error_code error;
+    const auto size = std::filesystem::file_size(image, error);
+    for (int lines = kMinAddressLines; !error && lines <= kMaxAddressLines; ++lines)
+        if (size == uintmax_t{1} << lines)
+            return lines;
+    throw UsageError("précisez la capacité (--capacity) : la taille de « " + image +
+                     " » ne la donne pas");
+}
+
+// The share of bytes explained, "99,8 %".
+std::string Share(size_t explained, size_t all)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%",
+                  100.0 * static_cast<double>(explained) / static_cast<double>(all));
+    std::string share = text;
+    std::replace(share.begin(), share.end(), '.', ',');
+    return share;
+}
+
+std::string GroupText(char prefix, const std::vector<std::vector<int>>& groups)
+{
+    std::string text;
+    for (const auto& group : groups)
+        text += "# " + PinList(prefix, group) +
+                " : indiscernables avec cette image ; tout choix entre elles programme "
+                "la même mémoire\n";
+    return text;
+}
+
+// Finds the wiring that turns the image into the read-back, and says it as
+// a wiring file with what is doubtful in comments.
+int InferCommand(const Options& options, const std::function<void(const std::string&)>& notice)
+{
+    CheckPaths(options);
+    // The reverse-engineer holds the dump first and the image it should give.
+    const std::string& image = options.operands.at(options.descramble ? 1 : 0);
+    const std::string& readBack = options.operands.at(options.descramble ? 0 : 1);
+    LoadRules rules{InferenceLines(options, image), options.fill, true, false, {}};
+    if (options.inputFormat)
+        rules.format = InputFormat(*options.inputFormat);
+    SourceFile imageFile(image);
+    const LoadedImage seen = LoadImage(imageFile, rules, notice);
+    SourceFile readBackFile(readBack);
+    const LoadedImage burnt = LoadImage(readBackFile, rules, notice);
+    const InferredWiring found = InferWiring(seen.bytes.Bytes(), burnt.bytes.Bytes());
+
+    const size_t all = burnt.bytes.Bytes().size();
+    // Beyond one byte in a hundred, the read-back is another image, another
+    // capacity, or logic in the path, not this wiring with a faulty chip.
+    if (found.mismatches * 100 > all)
+        throw InputRefusal("aucun câblage n'explique « " + readBack +
+                           " » : le meilleur n'en "
+                           "explique que " +
+                           Share(all - found.mismatches, all) + " des octets");
+    std::string text = WiringFileText(found.wiring) + GroupText('A', found.addressGroups) +
+                       GroupText('D', found.dataGroups);
+    if (found.mismatches > 0)
+        text += "# " + std::to_string(found.mismatches) + " octets sur " + std::to_string(all) +
+                " diffèrent de la relecture : mémoire ou support défectueux ?\n";
+    if (options.writeWiring) {
+        WriteWiringText(*options.writeWiring, text);
+    } else {
+        DestinationFile out("-");
+        out.Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        out.Finish();
+    }
+    const bool doubtful =
+        found.mismatches > 0 || !found.addressGroups.empty() || !found.dataGroups.empty();
+    if (doubtful)
+        notice(found.mismatches > 0
+                   ? "câblage trouvé, mais " + std::to_string(found.mismatches) +
+                         " octets de la relecture ne s'expliquent pas"
+                   : "câblage trouvé, mais cette image ne distingue pas toutes les lignes");
+    return doubtful ? 3 : 0;
+}
+
 } // namespace
 
-void RunCommand(const Options& options, const std::function<void(const std::string&)>& notice,
-                const std::function<void(const std::string&)>& written)
+int RunCommand(const Options& options, const std::function<void(const std::string&)>& notice,
+               const std::function<void(const std::string&)>& written)
 {
+    if (options.infer)
+        return InferCommand(options, notice);
     const BoardWiring wiring = Wiring(options);
     CheckPaths(options);
     if (options.writeWiring) {
-        WriteWiringFile(*options.writeWiring, wiring);
+        WriteWiringText(*options.writeWiring, WiringFileText(wiring));
         if (options.operands.empty())
-            return;
+            return 0;
     }
     const std::string& source = options.operands.at(0);
     const std::string& destination = options.operands.at(1);
@@ -208,6 +295,7 @@ void RunCommand(const Options& options, const std::function<void(const std::stri
         Verify(out.TemporaryPath(), destination, input.Bytes(), wiring, options.descramble, rules,
                format.format, unreachable);
     out.Commit();
+    return 0;
 }
 
 } // namespace ravelpin::cli

@@ -28,8 +28,7 @@ int main(int argc, char** argv)
             std::puts("ravelpin-cli 1.0.0.0");
             return 0;
         }
-        RunCommand(options, Say);
-        return 0;
+        return RunCommand(options, Say);
     } catch (const UsageError& error) {
         Say(error.Message());
         Say("« ravelpin-cli --help » décrit les options");

@@ -176,6 +176,45 @@ TEST_F(CliTest, InvertedLinesAndTiedPinsFromOptionsOrAFile)
     EXPECT_EQ(tiedData.status, 64);
 }
 
+TEST_F(CliTest, InferFindsTheWiringOrSaysWhyNot)
+{
+    WriteBytes("image.bin", PatternBytes(32768, 6));
+    const std::vector<std::string> truth{"-c", "32Ko",
+                                         "-a", "A3,/A1,A0,A2,A4,A5,A6,A7,A8,A9,A10,A11,A12,A14,A13",
+                                         "-d", "D7,/D1,D2,D3,D4,D5,D6,D0"};
+    ASSERT_EQ(RunCli(With(truth, {"image.bin", "chip.bin"})).status, 0);
+    ASSERT_EQ(RunCli(With(truth, {"--write-wiring", "truth.wiring"})).status, 0);
+
+    const auto solved = RunCli({"--infer", "image.bin", "chip.bin"});
+    EXPECT_EQ(solved.status, 0) << solved.err;
+    EXPECT_EQ(solved.out, AsText(ReadBytes("truth.wiring")));
+    const auto reversed = RunCli(
+        {"--infer", "--descramble", "chip.bin", "image.bin", "--write-wiring", "found.wiring"});
+    EXPECT_EQ(reversed.status, 0) << reversed.err;
+    EXPECT_EQ(ReadBytes("found.wiring"), ReadBytes("truth.wiring"));
+
+    // Firmware in the first 2 KiB, the rest erased: the top lines select
+    // erased bytes only, and any choice among them burns the same chip.
+    Bytes firmware(32768, 0xFF);
+    const Bytes code = PatternBytes(2048, 7);
+    std::copy(code.begin(), code.end(), firmware.begin());
+    WriteBytes("firmware.bin", firmware);
+    ASSERT_EQ(RunCli(With(truth, {"firmware.bin", "burnt.bin"})).status, 0);
+    const auto doubtful = RunCli({"--infer", "firmware.bin", "burnt.bin"});
+    EXPECT_EQ(doubtful.status, 3) << doubtful.err;
+    EXPECT_NE(doubtful.out.find(": indiscernables avec cette image"), std::string::npos);
+    WriteBytes("found.wiring", Bytes(doubtful.out.begin(), doubtful.out.end()));
+    ASSERT_EQ(RunCli({"--wiring", "found.wiring", "firmware.bin", "again.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("burnt.bin"));
+
+    WriteBytes("other.bin", PatternBytes(32768, 8));
+    const auto unexplained = RunCli({"--infer", "image.bin", "other.bin"});
+    EXPECT_EQ(unexplained.status, 1);
+    EXPECT_NE(unexplained.err.find("aucun câblage n'explique « other.bin »"), std::string::npos)
+        << unexplained.err;
+    EXPECT_EQ(RunCli({"--infer", "--wiring", "truth.wiring", "image.bin", "chip.bin"}).status, 64);
+}
+
 TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
 {
     const auto wiring =
