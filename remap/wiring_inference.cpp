@@ -44,19 +44,32 @@ Counts Differences(std::span<const uint8_t> image, int lines)
     return counts;
 }
 
+// Adds to counts[j] the number of bytes of a histogram with bit j set.
+void AddBits(const std::array<int64_t, 256>& histogram, std::array<int64_t, 8>& counts)
+{
+    for (int value = 0; value < 256; ++value)
+        for (int j = 0; j < 8; ++j)
+            if (value & (1 << j))
+                counts[static_cast<size_t>(j)] += histogram[static_cast<size_t>(value)];
+}
+
 // For each address line i and data bit j: how many bytes whose address has
 // line i high have bit j set; and, last, per data bit, how many bytes in all.
 Counts HighHalves(std::span<const uint8_t> image, int lines)
 {
     Counts counts(static_cast<size_t>(lines) + 1);
-    for (size_t a = 0; a < image.size(); ++a)
-        for (int j = 0; j < 8; ++j)
-            if (image[a] & (1 << j)) {
-                ++counts[static_cast<size_t>(lines)][static_cast<size_t>(j)];
-                for (int i = 0; i < lines; ++i)
-                    if (a & (size_t{1} << i))
-                        ++counts[static_cast<size_t>(i)][static_cast<size_t>(j)];
-            }
+    std::array<int64_t, 256> all{};
+    for (uint8_t byte : image)
+        ++all[byte];
+    AddBits(all, counts[static_cast<size_t>(lines)]);
+    for (int i = 0; i < lines; ++i) {
+        std::array<int64_t, 256> high{};
+        const size_t step = size_t{1} << i;
+        for (size_t block = step; block < image.size(); block += 2 * step)
+            for (size_t a = block; a < block + step; ++a)
+                ++high[image[a]];
+        AddBits(high, counts[static_cast<size_t>(i)]);
+    }
     return counts;
 }
 
