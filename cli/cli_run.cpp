@@ -106,10 +106,11 @@ void CheckPaths(const Options& options)
         throw InputRefusal("Le fichier de destination est identique au fichier de câblage");
 }
 
+// Writes a wiring file's text to path, or "-" for standard output.
 void WriteWiringText(const std::string& path, const std::string& text)
 {
     DestinationFile file(path);
-    file.Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    file.Write(text);
     file.Finish();
     file.Commit();
 }
@@ -218,13 +219,7 @@ int InferCommand(const Options& options, const std::function<void(const std::str
     if (found.mismatches > 0)
         text += "# " + std::to_string(found.mismatches) + " octets sur " + std::to_string(all) +
                 " diffèrent de la relecture : mémoire ou support défectueux ?\n";
-    if (options.writeWiring) {
-        WriteWiringText(*options.writeWiring, text);
-    } else {
-        DestinationFile out("-");
-        out.Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-        out.Finish();
-    }
+    WriteWiringText(options.writeWiring.value_or("-"), text);
     const bool doubtful =
         found.mismatches > 0 || !found.addressGroups.empty() || !found.dataGroups.empty();
     if (doubtful)
@@ -284,9 +279,7 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
         if (format.format == Format::Binary)
             ForEachPiece(pieces, [&](size_t, std::span<const uint8_t> bytes) { out.Write(bytes); });
         else
-            EncodeRecords(pieces, format, [&](std::string_view text) {
-                out.Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-            });
+            EncodeRecords(pieces, format, [&](std::string_view text) { out.Write(text); });
     }
     out.Finish();
     if (written)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace ravelpin::cli {
 
@@ -27,6 +28,10 @@ public:
     DestinationFile& operator=(const DestinationFile&) = delete;
 
     void Write(std::span<const uint8_t> bytes);
+    void Write(std::string_view text)
+    {
+        Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    }
 
     // Syncs and closes what was written; a temporary can then be read back.
     void Finish();

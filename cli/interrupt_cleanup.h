@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace ravelpin::cli {
@@ -15,26 +16,13 @@ public:
     InterruptCleanup(const InterruptCleanup&) = delete;
     InterruptCleanup& operator=(const InterruptCleanup&) = delete;
 
-    // Runs done() with the signals held back, then forgets the temporary: the
-    // rename that consumes it cannot be split from the forgetting.
-    template <class Done> void Release(Done&& done)
-    {
-        Hold();
-        try {
-            done();
-        } catch (...) {
-            Forget();
-            throw;
-        }
-        Forget();
-    }
+    // Runs done() with the signals held back and, when it succeeds, forgets
+    // the temporary: the rename that consumes it cannot be split from the
+    // forgetting.
+    void Release(const std::function<void()>& done);
 
 private:
-    void Hold();
-    void Forget();
-
     std::string temporary_;
-    bool held_ = false;
 };
 
 } // namespace ravelpin::cli

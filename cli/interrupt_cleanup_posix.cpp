@@ -46,43 +46,43 @@ void InstallOnce()
     (void)installed;
 }
 
+// Sets what the handler removes, with the signals held back meanwhile.
+void SetTemporary(const char* temporary)
+{
+    const sigset_t set = Signals();
+    sigset_t old;
+    ::sigprocmask(SIG_BLOCK, &set, &old);
+    gTemporary = temporary;
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 } // namespace
 
 InterruptCleanup::InterruptCleanup(const std::string& temporary) : temporary_(temporary)
 {
     InstallOnce();
-    const sigset_t set = Signals();
-    sigset_t old;
-    ::sigprocmask(SIG_BLOCK, &set, &old);
-    gTemporary = temporary_.c_str();
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    SetTemporary(temporary_.c_str());
 }
 
 InterruptCleanup::~InterruptCleanup()
 {
     if (gTemporary == temporary_.c_str())
-        Forget();
+        SetTemporary(nullptr);
 }
 
-void InterruptCleanup::Hold()
-{
-    const sigset_t set = Signals();
-    ::sigprocmask(SIG_BLOCK, &set, nullptr);
-    held_ = true;
-}
-
-void InterruptCleanup::Forget()
+void InterruptCleanup::Release(const std::function<void()>& done)
 {
     const sigset_t set = Signals();
     sigset_t old;
     ::sigprocmask(SIG_BLOCK, &set, &old);
-    gTemporary = nullptr;
-    if (held_) {
-        held_ = false;
-        ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    } else {
+    try {
+        done();
+    } catch (...) {
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
+        throw;
     }
+    gTemporary = nullptr;
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 } // namespace ravelpin::cli
