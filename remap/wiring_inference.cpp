@@ -234,17 +234,23 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
     // wrong data inverter spoils one bit of every byte; a wrong address
     // inverter, whole halves.
     {
-        const ImageBuffer rebuilt = Scramble(seen, wiring);
+        const ImageBuffer chip = Scramble(seen, wiring);
+        const std::span<const uint8_t> rebuilt = chip.Bytes();
+        uint8_t flippedPins = 0;
         for (size_t j = 0; j < 8; ++j) {
             const auto bit = static_cast<uint8_t>(1u << data[j]);
             size_t differing = 0;
             for (size_t a = 0; a < burnt.size(); ++a)
-                differing += ((rebuilt.Bytes()[a] ^ burnt[a]) & bit) != 0;
-            if (differing > burnt.size() / 2)
+                differing += ((rebuilt[a] ^ burnt[a]) & bit) != 0;
+            if (differing > burnt.size() / 2) {
                 wiring.dataInverted ^= static_cast<uint8_t>(1u << j);
+                flippedPins |= bit;
+            }
         }
+        // Flipping those inverters flips those bits of the rebuilt chip.
+        for (size_t a = 0; a < burnt.size(); ++a)
+            inferred.mismatches += (rebuilt[a] ^ burnt[a]) != flippedPins;
     }
-    inferred.mismatches = Mismatches(seen, burnt, wiring);
     for (size_t k = 0; k < n && inferred.mismatches > 0; ++k) {
         BoardWiring flipped = wiring;
         flipped.addressInverted ^= uint32_t{1} << k;
@@ -257,8 +263,7 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
 
     // Lines the image cannot tell apart: equal counts, and the same chip
     // burnt whichever way they are wired.
-    std::vector<std::array<int64_t, 8>> seenLineRows(seenDiff.begin(), seenDiff.end());
-    for (const auto& group : EqualGroups(seenLineRows)) {
+    for (const auto& group : EqualGroups(seenDiff)) {
         std::vector<int> same{group[0]};
         for (size_t g = 1; g < group.size(); ++g) {
             BoardWiring swapped = wiring;
