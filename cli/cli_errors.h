@@ -2,6 +2,8 @@
 
 #include "remap/exception.h"
 
+#include <string>
+
 namespace ravelpin::cli {
 
 // Refused inputs (a wiring, a record, a size) travel as the core's
@@ -25,5 +27,16 @@ class VerifyFailure : public Exception {
 public:
     using Exception::Exception;
 };
+
+// Turns the refusal of an option's value into a usage error naming the
+// option.
+template <class Parse> auto OptionValue(const char* option, Parse&& parse)
+{
+    try {
+        return parse();
+    } catch (const InputRefusal& failure) {
+        throw UsageError(std::string(option) + " : " + failure.Message());
+    }
+}
 
 } // namespace ravelpin::cli

@@ -10,7 +10,7 @@ namespace ravelpin::cli {
 
 namespace {
 
-enum LongOnly { kWriteWiring = 256, kVerify, kStrict, kAllowEmpty, kInfer };
+enum LongOnly { kWriteWiring = 256, kVerify, kStrict, kAllowEmpty, kInfer, kMakeProbe, kSeed };
 
 constexpr option kOptions[] = {
     {"capacity", required_argument, nullptr, 'c'},
@@ -26,6 +26,8 @@ constexpr option kOptions[] = {
     {"strict", no_argument, nullptr, kStrict},
     {"allow-empty", no_argument, nullptr, kAllowEmpty},
     {"infer", no_argument, nullptr, kInfer},
+    {"make-probe", required_argument, nullptr, kMakeProbe},
+    {"seed", required_argument, nullptr, kSeed},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -45,11 +47,22 @@ uint8_t ParseFill(std::string_view text)
     return static_cast<uint8_t>(value);
 }
 
+uint64_t ParseSeed(std::string_view text)
+{
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw UsageError("graine incorrecte « " + std::string(text) +
+                         " » : un entier de 0 à 18446744073709551615");
+    return value;
+}
+
 } // namespace
 
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
+    bool seeded = false;
     opterr = 0;
     optind = 0; // also resets getopt's state between calls
     while (true) {
@@ -76,6 +89,11 @@ Options ParseOptions(int argc, char** argv)
         case kStrict: options.strict = true; break;
         case kAllowEmpty: options.allowEmpty = true; break;
         case kInfer: options.infer = true; break;
+        case kMakeProbe: options.makeProbe = optarg; break;
+        case kSeed:
+            options.seed = ParseSeed(optarg);
+            seeded = true;
+            break;
         case 'h': options.help = true; break;
         case 'V': options.version = true; break;
         case ':':
@@ -101,7 +119,16 @@ Options ParseOptions(int argc, char** argv)
                          "n'y ont pas de sens");
     if (options.writeWiring && options.wiringFile)
         throw UsageError("--write-wiring écrit le câblage des options, pas celui d'un fichier");
-    const size_t wanted = options.writeWiring && options.operands.empty() && !options.infer ? 0 : 2;
+    if (seeded && !options.makeProbe)
+        throw UsageError("--seed choisit l'image sonde de --make-probe");
+    if (options.makeProbe && !options.infer &&
+        (!options.operands.empty() || options.wiringFile || options.address || options.data ||
+         options.writeWiring || options.verify || options.descramble))
+        throw UsageError("--make-probe s'emploie seul avec --capacity, ou avec --infer");
+    const size_t wanted =
+        (options.writeWiring || options.makeProbe) && options.operands.empty() && !options.infer
+            ? 0
+            : 2;
     if (options.operands.size() != wanted)
         throw UsageError(options.operands.size() < 2 ? "il manque la source ou la destination"
                                                      : "trop d'arguments");

@@ -25,6 +25,8 @@ struct Options {
     std::optional<std::string> writeWiring;
     std::optional<std::string> inputFormat;
     std::optional<std::string> outputFormat;
+    std::optional<std::string> makeProbe;
+    uint64_t seed = 1;
     std::vector<std::string> operands;
 };
 

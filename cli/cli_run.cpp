@@ -2,8 +2,10 @@
 
 #include "capacity_name.h"
 #include "cli_errors.h"
+#include "command_outputs.h"
 #include "destination_file.h"
 #include "image_loader.h"
+#include "infer_command.h"
 #include "line_names.h"
 #include "output_format.h"
 #include "wiring_file.h"
@@ -27,16 +29,6 @@ namespace {
 
 // A wiring file is a few hundred bytes; anything this long is not one.
 constexpr size_t kMaxWiringFile = size_t{1} << 20;
-
-// Turns the refusal of an option's value into a usage error.
-template <class Parse> auto OptionValue(const char* option, Parse&& parse)
-{
-    try {
-        return parse();
-    } catch (const InputRefusal& failure) {
-        throw UsageError(std::string(option) + " : " + failure.Message());
-    }
-}
 
 BoardWiring WiringFromOptions(const Options& options)
 {
@@ -85,36 +77,6 @@ BoardWiring Wiring(const Options& options)
     });
 }
 
-bool Same(const std::string& first, const std::string& second)
-{
-    return first != "-" && second != "-" && (first == second || SameFile(first, second));
-}
-
-// Refuses a command that would write over one of its own inputs or write
-// two outputs into one file.
-void CheckPaths(const Options& options)
-{
-    const auto& operands = options.operands;
-    if (operands.size() == 2 && Same(operands[1], operands[0]))
-        throw InputRefusal(kSameFileText);
-    if (options.writeWiring)
-        for (const auto& operand : operands)
-            if (Same(*options.writeWiring, operand))
-                throw InputRefusal("Le fichier de câblage à écrire est identique à « " + operand +
-                                   " »");
-    if (options.wiringFile && operands.size() == 2 && Same(operands[1], *options.wiringFile))
-        throw InputRefusal("Le fichier de destination est identique au fichier de câblage");
-}
-
-// Writes a wiring file's text to path, or "-" for standard output.
-void WriteWiringText(const std::string& path, const std::string& text)
-{
-    DestinationFile file(path);
-    file.Write(text);
-    file.Finish();
-    file.Commit();
-}
-
 // Reads the finished temporary back as the format it was written in and
 // compares it with what was meant.
 void Verify(const std::string& temporary, const std::string& destination,
@@ -154,82 +116,6 @@ void Verify(const std::string& temporary, const std::string& destination,
                         ByteText(expected[at]) + " ; l'ancienne destination est conservée");
 }
 
-// A bare binary's size names its capacity; otherwise -c must.
-int InferenceLines(const Options& options, const std::string& image)
-{
-    if (options.capacity)
-        return OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); });
-    std::error_code error;
-    const auto size = std::filesystem::file_size(image, error);
-    for (int lines = kMinAddressLines; !error && lines <= kMaxAddressLines; ++lines)
-        if (size == uintmax_t{1} << lines)
-            return lines;
-    throw UsageError("précisez la capacité (--capacity) : la taille de « " + image +
-                     " » ne la donne pas");
-}
-
-// The share of bytes explained, "99,8 %".
-std::string Share(size_t explained, size_t all)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %%",
-                  100.0 * static_cast<double>(explained) / static_cast<double>(all));
-    std::string share = text;
-    std::replace(share.begin(), share.end(), '.', ',');
-    return share;
-}
-
-std::string GroupText(char prefix, const std::vector<std::vector<int>>& groups)
-{
-    std::string text;
-    for (const auto& group : groups)
-        text += "# " + PinList(prefix, group) +
-                " : indiscernables avec cette image ; tout choix entre elles programme "
-                "la même mémoire\n";
-    return text;
-}
-
-// Finds the wiring that turns the image into the read-back, and says it as
-// a wiring file with what is doubtful in comments.
-int InferCommand(const Options& options, const std::function<void(const std::string&)>& notice)
-{
-    CheckPaths(options);
-    // The reverse-engineer holds the dump first and the image it should give.
-    const std::string& image = options.operands.at(options.descramble ? 1 : 0);
-    const std::string& readBack = options.operands.at(options.descramble ? 0 : 1);
-    LoadRules rules{InferenceLines(options, image), options.fill, true, false, {}};
-    if (options.inputFormat)
-        rules.format = InputFormat(*options.inputFormat);
-    SourceFile imageFile(image);
-    const LoadedImage seen = LoadImage(imageFile, rules, notice);
-    SourceFile readBackFile(readBack);
-    const LoadedImage burnt = LoadImage(readBackFile, rules, notice);
-    const InferredWiring found = InferWiring(seen.bytes.Bytes(), burnt.bytes.Bytes());
-
-    const size_t all = burnt.bytes.Bytes().size();
-    // Beyond one byte in a hundred, the read-back is another image, another
-    // capacity, or logic in the path, not this wiring with a faulty chip.
-    if (found.mismatches * 100 > all)
-        throw InputRefusal("aucun câblage n'explique « " + readBack +
-                           " » : le meilleur n'en "
-                           "explique que " +
-                           Share(all - found.mismatches, all) + " des octets");
-    std::string text = WiringFileText(found.wiring) + GroupText('A', found.addressGroups) +
-                       GroupText('D', found.dataGroups);
-    if (found.mismatches > 0)
-        text += "# " + std::to_string(found.mismatches) + " octets sur " + std::to_string(all) +
-                " diffèrent de la relecture : mémoire ou support défectueux ?\n";
-    WriteWiringText(options.writeWiring.value_or("-"), text);
-    const bool doubtful =
-        found.mismatches > 0 || !found.addressGroups.empty() || !found.dataGroups.empty();
-    if (doubtful)
-        notice(found.mismatches > 0
-                   ? "câblage trouvé, mais " + std::to_string(found.mismatches) +
-                         " octets de la relecture ne s'expliquent pas"
-                   : "câblage trouvé, mais cette image ne distingue pas toutes les lignes");
-    return doubtful ? 3 : 0;
-}
-
 } // namespace
 
 int RunCommand(const Options& options, const std::function<void(const std::string&)>& notice,
@@ -237,6 +123,14 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
 {
     if (options.infer)
         return InferCommand(options, notice);
+    if (options.makeProbe) {
+        if (!options.capacity)
+            throw UsageError("--make-probe : précisez la capacité (--capacity)");
+        CheckPaths(options);
+        WriteProbe(options,
+                   OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); }));
+        return 0;
+    }
     const BoardWiring wiring = Wiring(options);
     CheckPaths(options);
     if (options.writeWiring) {
@@ -273,13 +167,10 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
         // compute: the bytes are computed a piece at a time, and no second
         // image is held.
         const ConvertedPieces converted(input.Bytes(), wiring, options.descramble, unreachable);
-        const ImagePieces pieces{converted.Size(), [&](size_t first, std::span<uint8_t> bytes) {
-                                     converted.Fill(first, bytes);
-                                 }};
-        if (format.format == Format::Binary)
-            ForEachPiece(pieces, [&](size_t, std::span<const uint8_t> bytes) { out.Write(bytes); });
-        else
-            EncodeRecords(pieces, format, [&](std::string_view text) { out.Write(text); });
+        WriteImage(out,
+                   {converted.Size(),
+                    [&](size_t first, std::span<uint8_t> bytes) { converted.Fill(first, bytes); }},
+                   format);
     }
     out.Finish();
     if (written)

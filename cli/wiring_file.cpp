@@ -35,6 +35,16 @@ Assignment ParseAssignment(std::string_view text)
             ParseEntry(text.substr(equals + 1), side, limit, side == 'A')};
 }
 
+// "A3 = /A7", and its comment in a column of its own.
+std::string WiringLine(char prefix, size_t number, const std::string& entry,
+                       const std::string& note)
+{
+    std::string line = prefix + std::to_string(number) + " = " + entry;
+    if (!note.empty())
+        line += std::string(line.size() < 14 ? 14 - line.size() : 1, ' ') + "# " + note;
+    return line + "\n";
+}
+
 } // namespace
 
 BoardWiring ReadWiringFile(std::string_view text)
@@ -86,7 +96,7 @@ BoardWiring ReadWiringFile(std::string_view text)
     return wiring;
 }
 
-std::string WiringFileText(const BoardWiring& wiring)
+std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes)
 {
     std::string text =
         "# Câblage Ravelpin\n"
@@ -97,9 +107,10 @@ std::string WiringFileText(const BoardWiring& wiring)
         "# /Ai, /Di : à travers un inverseur ; GND, VCC : broche tenue à 0 ou à 1\n" +
         CapacityName(wiring.lines) + "\n";
     for (size_t k = 0; k < static_cast<size_t>(wiring.lines); ++k)
-        text += "A" + std::to_string(k) + " = " + EntryText('A', EntryOf(wiring, 'A', k)) + "\n";
+        text += WiringLine('A', k, EntryText('A', EntryOf(wiring, 'A', k)),
+                           k < notes.address.size() ? notes.address[k] : "");
     for (size_t j = 0; j < wiring.data.size(); ++j)
-        text += "D" + std::to_string(j) + " = " + EntryText('D', EntryOf(wiring, 'D', j)) + "\n";
+        text += WiringLine('D', j, EntryText('D', EntryOf(wiring, 'D', j)), notes.data[j]);
     return text;
 }
 

@@ -2,8 +2,10 @@
 
 #include "remap/board_wiring.h"
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ravelpin::cli {
 
@@ -14,7 +16,14 @@ namespace ravelpin::cli {
 // InputRefusal for a missing capacity.
 BoardWiring ReadWiringFile(std::string_view text);
 
+// Comments set after the lines of a wiring file: per memory address pin Ak,
+// per microcontroller data line Dj; empty ones are left out.
+struct WiringNotes {
+    std::vector<std::string> address;
+    std::array<std::string, 8> data;
+};
+
 // The file that ReadWiringFile reads back as wiring.
-std::string WiringFileText(const BoardWiring& wiring);
+std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes = {});
 
 } // namespace ravelpin::cli

@@ -187,11 +187,14 @@ TEST_F(CliTest, InferFindsTheWiringOrSaysWhyNot)
 
     const auto solved = RunCli({"--infer", "image.bin", "chip.bin"});
     EXPECT_EQ(solved.status, 0) << solved.err;
-    EXPECT_EQ(solved.out, AsText(ReadBytes("truth.wiring")));
+    EXPECT_EQ(Uncommented(solved.out), Uncommented(AsText(ReadBytes("truth.wiring"))));
+    // Each line says how many bytes its closest other choice would change.
+    EXPECT_NE(solved.out.find("\nA0 = A3       # sinon "), std::string::npos) << solved.out;
+    EXPECT_NE(solved.out.find(" octets changeraient\nA1 = /A1"), std::string::npos);
     const auto reversed = RunCli(
         {"--infer", "--descramble", "chip.bin", "image.bin", "--write-wiring", "found.wiring"});
     EXPECT_EQ(reversed.status, 0) << reversed.err;
-    EXPECT_EQ(ReadBytes("found.wiring"), ReadBytes("truth.wiring"));
+    EXPECT_EQ(AsText(ReadBytes("found.wiring")), solved.out);
 
     // Firmware in the first 2 KiB, the rest erased: the top lines select
     // erased bytes only, and any choice among them burns the same chip.
@@ -213,6 +216,79 @@ TEST_F(CliTest, InferFindsTheWiringOrSaysWhyNot)
     EXPECT_NE(unexplained.err.find("aucun câblage n'explique « other.bin »"), std::string::npos)
         << unexplained.err;
     EXPECT_EQ(RunCli({"--infer", "--wiring", "truth.wiring", "image.bin", "chip.bin"}).status, 64);
+}
+
+TEST_F(CliTest, InferTellsAFaultyChipAndWritesNoDoubtfulWiring)
+{
+    WriteBytes("image.bin", PatternBytes(16384, 3));
+    const std::vector<std::string> truth{"-c", "16Ko",
+                                         "-a", "/A13,A1,A0,A2,A4,A5,A6,A7,A8,A9,A10,A11,A12,A3",
+                                         "-d", "D1,D0,D2,D3,/D4,D5,D6,D7"};
+    ASSERT_EQ(RunCli(With(truth, {"image.bin", "chip.bin"})).status, 0);
+    Bytes flipped = ReadBytes("chip.bin");
+    flipped[0x100] ^= 0x20;
+    flipped[0x2345] ^= 0x01;
+    WriteBytes("flipped.bin", flipped);
+    const auto nearly = RunCli({"--infer", "image.bin", "flipped.bin", "--write-wiring", "w1"});
+    EXPECT_EQ(nearly.status, 3) << nearly.err;
+    const std::string written = AsText(ReadBytes("w1"));
+    EXPECT_NE(written.find("# 2 octets sur 16384 diffèrent de la relecture : mémoire ou support "
+                           "défectueux ?\n# premiers octets fautifs : 0x000100 (lu "),
+              std::string::npos)
+        << written;
+    ASSERT_EQ(RunCli({"--wiring", "w1", "image.bin", "again.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("chip.bin"));
+
+    // A data pin that always reads 1: the line that reads it cannot be
+    // trusted, so the wiring is shown but not written.
+    Bytes stuck = ReadBytes("chip.bin");
+    for (uint8_t& byte : stuck)
+        byte |= 0x10;
+    WriteBytes("stuck.bin", stuck);
+    const auto undecided = RunCli({"--infer", "image.bin", "stuck.bin", "--write-wiring", "w2"});
+    EXPECT_EQ(undecided.status, 1);
+    EXPECT_NE(undecided.out.find("# broche D4 de la mémoire bloquée à 1 ; D4 qui la lit"),
+              std::string::npos)
+        << undecided.out;
+    EXPECT_NE(undecided.err.find("« w2 » n'est pas écrit"), std::string::npos) << undecided.err;
+    EXPECT_FALSE(std::filesystem::exists("w2"));
+}
+
+TEST_F(CliTest, ProbeImagesShowTheWholeWiring)
+{
+    ASSERT_EQ(RunCli({"--make-probe", "probe.hex", "-c", "8K", "--seed", "5"}).status, 0);
+    EXPECT_EQ(AsText(ReadBytes("probe.hex")).substr(0, 1), ":");
+    ASSERT_EQ(RunCli({"--make-probe", "probe.bin", "-c", "8K", "--seed", "5"}).status, 0);
+    ASSERT_EQ(RunCli({"-c", "8K", "probe.hex", "fromhex.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("fromhex.bin"), ReadBytes("probe.bin"));
+    ASSERT_EQ(RunCli({"--make-probe", "other.bin", "-c", "8K"}).status, 0);
+    EXPECT_NE(ReadBytes("other.bin"), ReadBytes("probe.bin"));
+
+    // Burnt as it is and read through the board, the probe gives the wiring.
+    const std::vector<std::string> truth{"-c", "8K",
+                                         "-a", "A12,A1,/A0,A2,A4,A5,A6,A7,A8,A9,A10,A11,A3",
+                                         "-d", "D6,D0,D2,D3,D4,D5,D1,/D7"};
+    ASSERT_EQ(RunCli(With(truth, {"--descramble", "probe.bin", "seen.bin"})).status, 0);
+    ASSERT_EQ(RunCli(With(truth, {"--write-wiring", "truth.wiring"})).status, 0);
+    const auto found = RunCli({"--infer", "seen.bin", "probe.bin"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(Uncommented(found.out), Uncommented(AsText(ReadBytes("truth.wiring"))));
+
+    const auto withInfer =
+        RunCli({"--infer", "seen.bin", "probe.bin", "--make-probe", "next.s19", "--seed", "5"});
+    EXPECT_EQ(withInfer.status, 0) << withInfer.err;
+    ASSERT_EQ(RunCli({"-c", "8K", "next.s19", "fromsrec.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("fromsrec.bin"), ReadBytes("probe.bin"));
+
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--make-probe", "p.bin"},
+          {"--seed", "3", "-c", "8K", "probe.bin", "x.bin"},
+          {"--make-probe", "p.bin", "-c", "8K", "--seed", "-1"},
+          {"--make-probe", "p.bin", "-c", "8K", "probe.bin", "x.bin"}})
+        EXPECT_EQ(RunCli(wrong).status, 64) << wrong.front();
+    const Bytes seen = ReadBytes("seen.bin");
+    EXPECT_EQ(RunCli({"--infer", "seen.bin", "probe.bin", "--make-probe", "seen.bin"}).status, 1);
+    EXPECT_EQ(ReadBytes("seen.bin"), seen);
 }
 
 TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)

@@ -40,6 +40,23 @@ inline std::string AsText(const Bytes& bytes)
     return {bytes.begin(), bytes.end()};
 }
 
+// A wiring file's lines without their comments, for comparing what they say.
+inline std::string Uncommented(const std::string& text)
+{
+    std::string lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, std::min(text.find('#', start), end) - start);
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (!line.empty())
+            lines += line + "\n";
+        start = end + 1;
+    }
+    return lines;
+}
+
 class CliTest : public ::testing::Test {
 protected:
     ScratchFolder folder;

@@ -1,11 +1,16 @@
 #include "random_permutation.h"
 #include "remap/image_conversion.h"
+#include "remap/probe_image.h"
 #include "remap/wiring_inference.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <random>
+#include <string>
 
 namespace ravelpin {
 namespace {
@@ -28,48 +33,291 @@ Bytes Burn(const Bytes& seen, const BoardWiring& wiring)
     return {burnt.Bytes().begin(), burnt.Bytes().end()};
 }
 
-TEST(InferWiring, FindsTheTrueWiringOfARandomImage)
+Bytes RandomImage(size_t size, std::mt19937& random)
+{
+    Bytes image(size);
+    for (uint8_t& byte : image)
+        byte = static_cast<uint8_t>(random());
+    return image;
+}
+
+// Code, text and tables in the first part of the chip, erased bytes after.
+Bytes FirmwareImage(size_t size, std::mt19937& random)
+{
+    Bytes image(size, 0xFF);
+    const size_t used = size / (2 + random() % 12);
+    static const uint8_t kOpcodes[] = {0x00, 0x20, 0x4C, 0xA9, 0x85, 0xD0, 0xE8, 0x60,
+                                       0x8D, 0xAD, 0xC9, 0xF0, 0x18, 0x69, 0x02, 0x03};
+    std::geometric_distribution<int> common(0.3);
+    const std::string text = "ERREUR DE SOMME\0Ravelpin 1.0\0PRET\0";
+    size_t a = 0;
+    while (a < used) {
+        switch (random() % 4) {
+        case 0: // a table of 16-bit addresses, low byte first
+            for (auto entry = static_cast<unsigned>(0x8000 + (random() % 256) * 16);
+                 a + 1 < used && entry % 64; entry += 3, a += 2) {
+                image[a] = static_cast<uint8_t>(entry);
+                image[a + 1] = static_cast<uint8_t>(entry >> 8);
+            }
+            break;
+        case 1:
+            for (size_t c = 0; c < text.size() && a < used; ++c)
+                image[a++] = static_cast<uint8_t>(text[c]);
+            break;
+        default:
+            for (int n = 0; n < 64 && a < used; ++n)
+                image[a++] = random() % 4 ? kOpcodes[std::min(common(random), 15)]
+                                          : static_cast<uint8_t>(random());
+        }
+    }
+    return image;
+}
+
+// Random bytes made alike under some exchanges of lines: lines 3 and 7 trade
+// places unseen, lines 1 and 9 trade places inverted unseen, the top line
+// repeats the lower half, and lines 4 and 5 differ in one byte only.
+Bytes SymmetricImage(size_t size, std::mt19937& random)
+{
+    Bytes image = RandomImage(size / 2, random);
+    const auto swapped = [](size_t a, int i, int j, bool mirrored) {
+        const size_t bits = (size_t{1} << i) | (size_t{1} << j);
+        const bool differ = ((a >> i) ^ (a >> j)) & 1;
+        return differ != mirrored ? a ^ bits : a;
+    };
+    for (size_t a = 0; a < image.size(); ++a) {
+        image[a] = image[std::min(a, swapped(a, 3, 7, false))];
+        image[a] = image[std::min(a, swapped(a, 1, 9, true))];
+    }
+    for (size_t a = 0; a < image.size(); ++a)
+        image[a] = image[std::min(a, swapped(a, 4, 5, false))];
+    image[0x10] ^= 0x5A; // lines 4 and 5 now differ in bytes 0x10 and 0x20
+    image.resize(size);
+    std::copy(image.begin(), image.begin() + static_cast<ptrdiff_t>(size / 2),
+              image.begin() + static_cast<ptrdiff_t>(size / 2));
+    return image;
+}
+
+// The wiring with the lines of pins k and k2 exchanged, the pins keeping
+// their inverters; mirrored, both inverters flipped too.
+BoardWiring Exchanged(BoardWiring wiring, size_t k, size_t k2, bool mirrored)
+{
+    std::swap(wiring.address[k], wiring.address[k2]);
+    if (mirrored)
+        wiring.addressInverted ^= (1u << k) | (1u << k2);
+    return wiring;
+}
+
+BoardWiring DataExchanged(BoardWiring wiring, size_t j, size_t j2, bool mirrored)
+{
+    std::swap(wiring.data[j], wiring.data[j2]);
+    const uint8_t both = static_cast<uint8_t>((1u << j) | (1u << j2));
+    const bool differ = ((wiring.dataInverted >> j) ^ (wiring.dataInverted >> j2)) & 1;
+    if (differ != mirrored)
+        wiring.dataInverted ^= both;
+    return wiring;
+}
+
+// The groups of lines whose exchange burns the same chip, found by burning.
+std::vector<std::vector<int>> BurntGroups(const Bytes& seen, const BoardWiring& wiring, bool data)
+{
+    const Bytes burnt = Burn(seen, wiring);
+    const size_t count = data ? 8 : static_cast<size_t>(wiring.lines);
+    // Address groups name microcontroller lines: pin of each line.
+    std::map<int, size_t> pinOf;
+    for (size_t k = 0; k < count; ++k)
+        pinOf[data ? static_cast<int>(k) : wiring.address[k]] = k;
+    std::vector<std::vector<int>> groups;
+    for (int line = 0; line < static_cast<int>(count); ++line) {
+        bool joined = false;
+        for (auto& group : groups) {
+            const size_t a = pinOf[group.front()];
+            const size_t b = pinOf[line];
+            for (bool mirrored : {false, true}) {
+                const BoardWiring other = data ? DataExchanged(wiring, a, b, mirrored)
+                                               : Exchanged(wiring, a, b, mirrored);
+                if (!joined && Burn(seen, other) == burnt) {
+                    group.push_back(line);
+                    joined = true;
+                }
+            }
+        }
+        if (!joined)
+            groups.push_back({line});
+    }
+    std::erase_if(groups, [](const auto& group) { return group.size() < 2; });
+    return groups;
+}
+
+uint32_t BurntFreeLines(const Bytes& seen, const BoardWiring& wiring)
+{
+    const Bytes burnt = Burn(seen, wiring);
+    uint32_t free = 0;
+    for (size_t k = 0; k < static_cast<size_t>(wiring.lines); ++k) {
+        BoardWiring flipped = wiring;
+        flipped.addressInverted ^= 1u << k;
+        if (Burn(seen, flipped) == burnt)
+            free |= 1u << wiring.address[k];
+    }
+    return free;
+}
+
+enum class Kind { Random, Firmware, Symmetric };
+
+TEST(InferWiring, FindsAWiringThatBurnsTheSameChipAndExactlyTheLinesItCannotSeparate)
 {
     std::mt19937 random(21);
-    for (int trial = 0; trial < 24; ++trial) {
-        const size_t lines = 12 + static_cast<size_t>(trial % 8);
+    for (Kind kind : {Kind::Random, Kind::Firmware, Kind::Symmetric})
+        for (int trial = 0; trial < 8; ++trial) {
+            const size_t lines = 12 + static_cast<size_t>(trial % 5);
+            const size_t size = size_t{1} << lines;
+            const Bytes seen = kind == Kind::Random     ? RandomImage(size, random)
+                               : kind == Kind::Firmware ? FirmwareImage(size, random)
+                                                        : SymmetricImage(size, random);
+            const BoardWiring truth = RandomWiring(lines, random);
+            const Bytes burnt = Burn(seen, truth);
+            const InferredWiring found = InferWiring(seen, burnt);
+            const std::string where = "kind " + std::to_string(static_cast<int>(kind)) + " trial " +
+                                      std::to_string(trial);
+            ASSERT_EQ(found.faults.differing, 0u) << where;
+            EXPECT_EQ(Burn(seen, found.wiring), burnt) << where;
+            EXPECT_TRUE(found.Decided()) << where;
+            EXPECT_EQ(found.addressGroups, BurntGroups(seen, truth, false)) << where;
+            EXPECT_EQ(found.dataGroups, BurntGroups(seen, truth, true)) << where;
+            EXPECT_EQ(found.freeLines, BurntFreeLines(seen, truth)) << where;
+            EXPECT_EQ(found.Certain(), found.addressGroups.empty() && found.dataGroups.empty() &&
+                                           found.freeLines == 0)
+                << where;
+            if (kind == Kind::Random) {
+                EXPECT_TRUE(found.Certain()) << where;
+                EXPECT_TRUE(std::equal(truth.address.begin(), truth.address.end(),
+                                       found.wiring.address.begin()));
+                EXPECT_EQ(found.wiring.addressInverted, truth.addressInverted) << where;
+                EXPECT_EQ(found.wiring.data, truth.data) << where;
+                EXPECT_EQ(found.wiring.dataInverted, truth.dataInverted) << where;
+            }
+        }
+}
+
+TEST(InferWiring, FindsTheTrueWiringOfLargeChips)
+{
+    std::mt19937 random(5);
+    for (size_t lines : {20u, 24u}) {
+        const Bytes seen = RandomImage(size_t{1} << lines, random);
         const BoardWiring truth = RandomWiring(lines, random);
-        const Bytes seen = testing::PatternBytes(size_t{1} << lines, static_cast<uint32_t>(trial));
         const InferredWiring found = InferWiring(seen, Burn(seen, truth));
-        EXPECT_EQ(found.mismatches, 0u) << "trial " << trial;
-        EXPECT_EQ(found.wiring.VaryingRows().size(), lines);
-        EXPECT_TRUE(std::equal(found.wiring.address.begin(), found.wiring.address.end(),
-                               truth.address.begin()))
-            << "trial " << trial;
-        EXPECT_EQ(found.wiring.data, truth.data) << "trial " << trial;
-        EXPECT_EQ(found.wiring.addressInverted, truth.addressInverted) << "trial " << trial;
-        EXPECT_EQ(found.wiring.dataInverted, truth.dataInverted) << "trial " << trial;
-        EXPECT_TRUE(found.addressGroups.empty() && found.dataGroups.empty()) << "trial " << trial;
+        EXPECT_TRUE(found.Certain()) << lines;
+        EXPECT_TRUE(
+            std::equal(truth.address.begin(), truth.address.end(), found.wiring.address.begin()));
+        EXPECT_EQ(found.wiring.addressInverted, truth.addressInverted);
+        EXPECT_EQ(found.wiring.data, truth.data);
+        EXPECT_EQ(found.wiring.dataInverted, truth.dataInverted);
     }
 }
 
-TEST(InferWiring, NamesTheLinesAFirmwareImageCannotTellApart)
+TEST(InferWiring, SaysHowClearlyEachLineWasDecided)
 {
-    // Code in the first 1 KiB of 32 KiB, the rest erased: the top lines only
-    // ever select erased bytes, so they cannot be told apart.
-    std::mt19937 random(8);
-    Bytes seen(32768, 0xFF);
-    const Bytes code = testing::PatternBytes(1024, 4);
-    std::copy(code.begin(), code.end(), seen.begin());
-    const BoardWiring truth = RandomWiring(15, random);
-    const Bytes burnt = Burn(seen, truth);
-    const InferredWiring found = InferWiring(seen, burnt);
-    EXPECT_EQ(found.mismatches, 0u);
-    EXPECT_EQ(Burn(seen, found.wiring), burnt);
-    ASSERT_FALSE(found.addressGroups.empty());
+    // Lines 4 and 5 of the symmetric image differ in four bytes only.
+    std::mt19937 random(3);
+    const Bytes seen = SymmetricImage(4096, random);
+    const BoardWiring truth = IdentityWiring(12);
+    const InferredWiring found = InferWiring(seen, Burn(seen, truth));
+    EXPECT_EQ(found.addressChoices[4].line, 5);
+    EXPECT_EQ(found.addressChoices[4].changes, 4u);
+    EXPECT_EQ(found.addressChoices[3].changes, 0u);
+    EXPECT_EQ(found.addressChoices[11].changes, 0u); // the repeated top line
+    EXPECT_GT(found.addressChoices[0].changes, 1000u);
+    EXPECT_GT(found.dataChoices[0].changes, 1000u);
+}
+
+struct Fault {
+    const char* name;
+    std::function<void(Bytes&)> spoil;
+    size_t flipped;
+    uint32_t stuckAddress;
+    uint8_t stuckData;
+    bool decided;
+};
+
+TEST(InferWiring, TellsAFaultyChipFromAnotherWiring)
+{
+    const auto flipBits = [](Bytes& chip) {
+        chip[0x123] ^= 0x04;
+        chip[0xFF0] ^= 0x81;
+        chip[0x200] ^= 0x10;
+    };
+    const Fault faults[] = {
+        {"flipped bits", flipBits, 3, 0, 0, true},
+        {"stuck data pin",
+         [](Bytes& chip) {
+             for (uint8_t& b : chip)
+                 b |= 0x08;
+         },
+         0, 0, 0x08, false},
+        {"stuck data pin and flipped bits",
+         [&](Bytes& chip) {
+             flipBits(chip);
+             for (uint8_t& b : chip)
+                 b &= 0x7F;
+         },
+         3, 0, 0x80, false},
+        {"stuck address pin",
+         [](Bytes& chip) {
+             for (size_t a = 0; a < chip.size(); ++a)
+                 chip[a] = chip[a | 0x20];
+         },
+         0, 0x20, 0, false},
+    };
+    std::mt19937 random(17);
+    for (size_t lines : {12u, 15u}) {
+        const Bytes seen = RandomImage(size_t{1} << lines, random);
+        const BoardWiring truth = RandomWiring(lines, random);
+        for (const Fault& fault : faults) {
+            const std::string where = std::string(fault.name) + ", " + std::to_string(lines);
+            Bytes burnt = Burn(seen, truth);
+            fault.spoil(burnt);
+            const InferredWiring found = InferWiring(seen, burnt);
+            EXPECT_EQ(found.faults.flipped, fault.flipped) << where;
+            EXPECT_EQ(found.faults.firstFlipped.size(), fault.flipped) << where;
+            EXPECT_EQ(found.faults.stuckAddress, fault.stuckAddress) << where;
+            EXPECT_EQ(found.faults.stuckData, fault.stuckData) << where;
+            EXPECT_EQ(found.Decided(), fault.decided) << where;
+            EXPECT_TRUE(std::equal(truth.address.begin(), truth.address.end(),
+                                   found.wiring.address.begin()))
+                << where;
+            EXPECT_EQ(found.wiring.data, truth.data) << where;
+            if (fault.decided) {
+                EXPECT_EQ(found.wiring.addressInverted, truth.addressInverted) << where;
+                EXPECT_EQ(found.wiring.dataInverted, truth.dataInverted) << where;
+                EXPECT_EQ(found.faults.firstFlipped.front().address, 0x123u) << where;
+            }
+        }
+    }
 }
 
 TEST(InferWiring, SaysHowMuchAnotherImageLeavesUnexplained)
 {
-    std::mt19937 random(2);
     const Bytes seen = testing::PatternBytes(4096, 1);
     const Bytes other = testing::PatternBytes(4096, 2);
-    EXPECT_GT(InferWiring(seen, other).mismatches, 4000u);
+    EXPECT_GT(InferWiring(seen, other).faults.flipped, 4000u);
+}
+
+TEST(ProbeImage, TellsEveryLineApartAndDependsOnlyOnTheSeed)
+{
+    std::mt19937 random(9);
+    for (int lines : {12, 16}) {
+        const ImageBuffer probe = ProbeImage(lines, 7);
+        const Bytes seen(probe.Bytes().begin(), probe.Bytes().end());
+        const InferredWiring found =
+            InferWiring(seen, Burn(seen, RandomWiring(static_cast<size_t>(lines), random)));
+        EXPECT_TRUE(found.Certain()) << lines;
+        EXPECT_TRUE(std::equal(seen.begin(), seen.end(), ProbeImage(lines, 7).Bytes().begin()));
+        EXPECT_FALSE(std::equal(seen.begin(), seen.end(), ProbeImage(lines, 8).Bytes().begin()));
+    }
+    // The first bytes of seed 1 are fixed: a probe burnt today is read back
+    // against the same probe made by any later version.
+    const ImageBuffer probe = ProbeImage(12, 1);
+    const Bytes first{0xC1, 0x5C, 0x02, 0x89, 0xEC, 0x2D, 0x0A, 0x91};
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), probe.Bytes().begin()));
 }
 
 } // namespace
