@@ -5,7 +5,9 @@
 //   syncs the file before it replaces the destination);
 // - Intel HEX written from and read into 16 MiB, beside srec_cat doing the
 //   same, with each process's peak memory as the counter peak_MiB;
-// - srec_cat's bit-reverse filter over 16 MiB, a whole-image job of its own.
+// - srec_cat's bit-reverse filter over 16 MiB, a whole-image job of its own;
+// - --infer on 16 MiB against the chip burnt through 24 scrambled lines, a
+//   third of them and two data lines inverted, beside reading both files.
 #include "bench_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -54,22 +56,31 @@ int Lines(size_t size)
     return lines;
 }
 
-std::string ScrambledAddressList(int count)
+// Every line scrambled; with inverters, every third one passes one.
+std::string ScrambledAddressList(int count, bool inverters = false)
 {
     std::vector<int> lines(static_cast<size_t>(count));
     std::iota(lines.begin(), lines.end(), 0);
     std::shuffle(lines.begin(), lines.end(), std::mt19937(24));
     std::string list;
-    for (int line : lines)
-        list += (list.empty() ? "A" : ",A") + std::to_string(line);
+    for (size_t k = 0; k < lines.size(); ++k)
+        list += std::string(k ? "," : "") + (inverters && k % 3 == 0 ? "/A" : "A") +
+                std::to_string(lines[k]);
     return list;
 }
 
 std::vector<std::string> Ravelpin(size_t size, const std::string& source,
                                   const std::string& destination)
 {
-    return {RAVELPIN_CLI, "-c",  std::to_string(size), "-a", ScrambledAddressList(Lines(size)),
-            "-d",         "D3,D6,D0,D7,D1,D5,D2,D4",  source, destination};
+    return {RAVELPIN_CLI,
+            "-c",
+            std::to_string(size),
+            "-a",
+            ScrambledAddressList(Lines(size)),
+            "-d",
+            "D3,D6,D0,D7,D1,D5,D2,D4",
+            source,
+            destination};
 }
 
 // Times command on an image of size bytes; prepare runs once before.
@@ -128,8 +139,8 @@ void BM_SrecCatToHex(benchmark::State& state)
 }
 BENCHMARK(BM_SrecCatToHex)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const std::vector<std::string> kMakeHex{"srec_cat", "image.bin", "-binary", "-o", "image.hex",
-                                        "-intel"};
+const std::vector<std::string> kMakeHex{"srec_cat", "image.bin", "-binary",
+                                        "-o",       "image.hex", "-intel"};
 
 void BM_RavelpinCliFromHex(benchmark::State& state)
 {
@@ -150,6 +161,30 @@ void BM_SrecCatBitReverse(benchmark::State& state)
             {"srec_cat", "image.bin", "-binary", "-bit-reverse", "-o", "reversed.bin", "-binary"});
 }
 BENCHMARK(BM_SrecCatBitReverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::vector<std::string> kBurnWithInverters{RAVELPIN_CLI,
+                                                  "-c",
+                                                  std::to_string(k16MiB),
+                                                  "-a",
+                                                  ScrambledAddressList(24, true),
+                                                  "-d",
+                                                  "D3,/D6,D0,D7,D1,/D5,D2,D4",
+                                                  "image.bin",
+                                                  "burn.bin"};
+
+void BM_RavelpinCliInfer(benchmark::State& state)
+{
+    Measure(state, k16MiB,
+            {RAVELPIN_CLI, "--infer", "image.bin", "burn.bin", "--write-wiring", "found.wiring"},
+            kBurnWithInverters);
+}
+BENCHMARK(BM_RavelpinCliInfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadBothFiles(benchmark::State& state)
+{
+    Measure(state, k16MiB, {"sh", "-c", "cat image.bin burn.bin >/dev/null"}, kBurnWithInverters);
+}
+BENCHMARK(BM_ReadBothFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -143,6 +143,8 @@ std::string HelpText()
     return R"(Usage : ravelpin-cli (-c TAILLE [-a LISTE] [-d LISTE] | -w FICHIER) [OPTION]...
                     SOURCE DESTINATION
   ou :  ravelpin-cli -c TAILLE [-a LISTE] [-d LISTE] --write-wiring=FICHIER
+  ou :  ravelpin-cli --infer [-c TAILLE] [OPTION]... IMAGE RELECTURE
+  ou :  ravelpin-cli --make-probe=FICHIER -c TAILLE [--seed=N]
 Réécrit une image d'EPROM pour une mémoire câblée dans le désordre, comme la
 fenêtre de Ravelpin : la SOURCE est l'image que le microcontrôleur doit voir,
 la DESTINATION celle à programmer. « - » désigne l'entrée ou la sortie standard.
@@ -190,9 +192,18 @@ Recherche du câblage :
                              l'IMAGE que voit le microcontrôleur, convertie,
                              donne la RELECTURE de la mémoire ; l'écrit comme
                              un fichier de câblage (sortie standard, ou
-                             --write-wiring) ; avec --descramble, les rôles
-                             des deux fichiers s'échangent ; -c si la taille
-                             d'IMAGE ne la dit pas
+                             --write-wiring), chaque ligne suivie du choix le
+                             plus proche et des octets qu'il changerait ;
+                             nomme les lignes indiscernables, les broches
+                             bloquées et les octets fautifs ; avec
+                             --descramble, les rôles des deux fichiers
+                             s'échangent ; -c si la taille d'IMAGE ne la dit
+                             pas
+      --make-probe=FICHIER   écrit une image sonde pseudo-aléatoire où toutes
+                             les lignes se distinguent (seule avec -c, ou avec
+                             --infer) : programmée telle quelle puis relue par
+                             le microcontrôleur, elle donne tout le câblage
+      --seed=N               choisit la sonde (défaut 1)
   -h, --help                 affiche cette aide
   -V, --version              affiche la version
 
@@ -211,8 +222,11 @@ et, avec --verify, vérifiée ; en cas d'échec ou d'interruption, l'ancienne
 reste intacte.
 
 Code de sortie : 0 réussite, 1 entrées refusées (ou, avec --infer, aucun
-câblage n'explique la relecture), 2 erreur de fichier ou de vérification,
-3 câblage trouvé avec un doute (--infer), 64 ligne de commande incorrecte.
+câblage n'explique la relecture, ou des broches bloquées ou trop d'octets
+fautifs laissent des lignes incertaines : le câblage n'est alors qu'affiché),
+2 erreur de fichier ou de vérification, 3 câblage trouvé avec un doute
+(--infer : lignes indiscernables, quelques octets fautifs), 64 ligne de
+commande incorrecte.
 )";
 }
 
