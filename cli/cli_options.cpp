@@ -10,7 +10,20 @@ namespace ravelpin::cli {
 
 namespace {
 
-enum LongOnly { kWriteWiring = 256, kVerify, kStrict, kAllowEmpty, kInfer, kMakeProbe, kSeed };
+enum LongOnly {
+    kWriteWiring = 256,
+    kVerify,
+    kStrict,
+    kAllowEmpty,
+    kInfer,
+    kMakeProbe,
+    kSeed,
+    kFromNetlist,
+    kMemory,
+    kCpu,
+    kCpuAddress,
+    kCpuData
+};
 
 constexpr option kOptions[] = {
     {"capacity", required_argument, nullptr, 'c'},
@@ -28,6 +41,11 @@ constexpr option kOptions[] = {
     {"infer", no_argument, nullptr, kInfer},
     {"make-probe", required_argument, nullptr, kMakeProbe},
     {"seed", required_argument, nullptr, kSeed},
+    {"from-netlist", required_argument, nullptr, kFromNetlist},
+    {"memory", required_argument, nullptr, kMemory},
+    {"cpu", required_argument, nullptr, kCpu},
+    {"cpu-address", required_argument, nullptr, kCpuAddress},
+    {"cpu-data", required_argument, nullptr, kCpuData},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -90,6 +108,11 @@ Options ParseOptions(int argc, char** argv)
         case kAllowEmpty: options.allowEmpty = true; break;
         case kInfer: options.infer = true; break;
         case kMakeProbe: options.makeProbe = optarg; break;
+        case kFromNetlist: options.fromNetlist = optarg; break;
+        case kMemory: options.memory = optarg; break;
+        case kCpu: options.cpu = optarg; break;
+        case kCpuAddress: options.cpuAddress = optarg; break;
+        case kCpuData: options.cpuData = optarg; break;
         case kSeed:
             options.seed = ParseSeed(optarg);
             seeded = true;
@@ -118,17 +141,29 @@ Options ParseOptions(int argc, char** argv)
         throw UsageError("--infer cherche le câblage : --wiring, --address, --data et --verify "
                          "n'y ont pas de sens");
     if (options.writeWiring && options.wiringFile)
-        throw UsageError("--write-wiring écrit le câblage des options, pas celui d'un fichier");
+        throw UsageError("--write-wiring écrit le câblage des options ou du schéma, pas celui "
+                         "d'un fichier");
+    if (options.fromNetlist && options.wiringFile && !options.operands.empty())
+        throw UsageError("--from-netlist avec --wiring compare les deux câblages, sans "
+                         "conversion");
+    if ((options.memory || options.cpu || options.cpuAddress || options.cpuData) &&
+        !options.fromNetlist)
+        throw UsageError("--memory, --cpu, --cpu-address et --cpu-data désignent les composants "
+                         "de --from-netlist");
+    if (options.fromNetlist &&
+        (options.address || options.data || options.infer || options.makeProbe))
+        throw UsageError("--from-netlist lit le câblage dans le schéma : --address, --data, "
+                         "--infer et --make-probe n'y ont pas de sens");
     if (seeded && !options.makeProbe)
         throw UsageError("--seed choisit l'image sonde de --make-probe");
     if (options.makeProbe && !options.infer &&
         (!options.operands.empty() || options.wiringFile || options.address || options.data ||
          options.writeWiring || options.verify || options.descramble))
         throw UsageError("--make-probe s'emploie seul avec --capacity, ou avec --infer");
-    const size_t wanted =
-        (options.writeWiring || options.makeProbe) && options.operands.empty() && !options.infer
-            ? 0
-            : 2;
+    const size_t wanted = (options.writeWiring || options.makeProbe || options.fromNetlist) &&
+                                  options.operands.empty() && !options.infer
+                              ? 0
+                              : 2;
     if (options.operands.size() != wanted)
         throw UsageError(options.operands.size() < 2 ? "il manque la source ou la destination"
                                                      : "trop d'arguments");

@@ -26,6 +26,11 @@ struct Options {
     std::optional<std::string> inputFormat;
     std::optional<std::string> outputFormat;
     std::optional<std::string> makeProbe;
+    std::optional<std::string> fromNetlist;
+    std::optional<std::string> memory;
+    std::optional<std::string> cpu;
+    std::optional<std::string> cpuAddress;
+    std::optional<std::string> cpuData;
     uint64_t seed = 1;
     std::vector<std::string> operands;
 };

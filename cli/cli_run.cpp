@@ -3,6 +3,7 @@
 #include "capacity_name.h"
 #include "cli_errors.h"
 #include "command_outputs.h"
+#include "design_command.h"
 #include "destination_file.h"
 #include "image_loader.h"
 #include "infer_command.h"
@@ -131,10 +132,20 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
                    OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); }));
         return 0;
     }
-    const BoardWiring wiring = Wiring(options);
+    BoardWiring wiring;
+    WiringNotes notes;
+    if (options.fromNetlist) {
+        DesignWiring design = WiringOfDesign(options);
+        if (options.wiringFile)
+            return CompareWithDesign(design, Wiring(options), options, notice);
+        wiring = std::move(design.wiring);
+        notes = std::move(design.paths);
+    } else {
+        wiring = Wiring(options);
+    }
     CheckPaths(options);
-    if (options.writeWiring) {
-        WriteWiringText(*options.writeWiring, WiringFileText(wiring));
+    if (options.writeWiring || options.operands.empty()) {
+        WriteWiringText(options.writeWiring.value_or("-"), WiringFileText(wiring, notes));
         if (options.operands.empty())
             return 0;
     }

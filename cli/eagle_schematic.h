@@ -1,0 +1,15 @@
+#pragma once
+
+#include "netlist.h"
+
+#include <string_view>
+
+namespace ravelpin::cli {
+
+// An Eagle schematic (XML): its <part>s, and its <net>s, whose segments'
+// <pinref part gate pin> name the pins they join; nets of one name on
+// several sheets are one net. A pin is numbered by its name, with its gate
+// when the part has several. Throws InputRefusal for a malformed tag.
+Netlist EagleSchematic(std::string_view text);
+
+} // namespace ravelpin::cli

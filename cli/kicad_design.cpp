@@ -1,0 +1,125 @@
+#include "kicad_design.h"
+
+#include <map>
+#include <utility>
+
+namespace ravelpin::cli {
+
+namespace {
+
+using PinNames = std::map<std::string, std::string>; // number → name
+
+// Pin names of each libpart, under its own name and its aliases.
+std::map<std::pair<std::string, std::string>, PinNames> LibpartPins(const SExpression& design)
+{
+    std::map<std::pair<std::string, std::string>, PinNames> libparts;
+    const SExpression* all = design.Find("libparts");
+    if (!all)
+        return libparts;
+    for (const SExpression& libpart : all->items) {
+        if (libpart.Head() != "libpart")
+            continue;
+        PinNames names;
+        if (const SExpression* pins = libpart.Find("pins"))
+            for (const SExpression& pin : pins->items)
+                if (pin.Head() == "pin")
+                    names[pin.Value("num")] = pin.Value("name");
+        const std::string lib = libpart.Value("lib");
+        libparts[{lib, libpart.Value("part")}] = names;
+        if (const SExpression* aliases = libpart.Find("aliases"))
+            for (const SExpression& alias : aliases->items)
+                if (alias.Head() == "alias" && alias.items.size() > 1)
+                    libparts[{lib, alias.items[1].atom}] = names;
+    }
+    return libparts;
+}
+
+void AddPin(Part& part, const std::string& number, const std::string& name)
+{
+    for (PartPin& pin : part.pins)
+        if (pin.number == number) {
+            if (pin.name.empty())
+                pin.name = name;
+            return;
+        }
+    part.pins.push_back({number, name, ""});
+}
+
+} // namespace
+
+Netlist KicadNetlist(const SExpression& design)
+{
+    Netlist netlist;
+    const auto libparts = LibpartPins(design);
+    if (const SExpression* components = design.Find("components"))
+        for (const SExpression& comp : components->items) {
+            if (comp.Head() != "comp")
+                continue;
+            Part part{comp.Value("ref"), comp.Value("value"), {}};
+            if (const SExpression* source = comp.Find("libsource")) {
+                const auto found = libparts.find({source->Value("lib"), source->Value("part")});
+                if (found != libparts.end())
+                    for (const auto& [number, name] : found->second)
+                        AddPin(part, number, name);
+            }
+            netlist.parts[part.reference] = part;
+        }
+    if (const SExpression* nets = design.Find("nets"))
+        for (const SExpression& item : nets->items) {
+            if (item.Head() != "net")
+                continue;
+            Net net{item.Value("name"), {}};
+            for (const SExpression& node : item.items) {
+                if (node.Head() != "node")
+                    continue;
+                const std::string reference = node.Value("ref");
+                const std::string number = node.Value("pin");
+                net.nodes.push_back({reference, number});
+                AddPin(netlist.parts[reference], number, node.Value("pinfunction"));
+                netlist.parts[reference].reference = reference;
+            }
+            netlist.nets.push_back(net);
+        }
+    return netlist;
+}
+
+Netlist KicadBoard(const SExpression& design)
+{
+    Netlist netlist;
+    std::map<std::string, size_t> netIndex;
+    for (const SExpression& item : design.items) {
+        if (item.Head() != "footprint" && item.Head() != "module")
+            continue;
+        Part part;
+        part.reference = item.Value("reference");
+        for (const SExpression& field : item.items) {
+            const bool property = field.Head() == "property" && field.items.size() > 2;
+            const bool text = field.Head() == "fp_text" && field.items.size() > 2;
+            if (!property && !text)
+                continue;
+            const std::string& kind = field.items[1].atom;
+            if (kind == "Reference" || kind == "reference")
+                part.reference = field.items[2].atom;
+            else if (kind == "Value" || kind == "value")
+                part.value = field.items[2].atom;
+        }
+        for (const SExpression& pad : item.items) {
+            if (pad.Head() != "pad" || pad.items.size() < 2)
+                continue;
+            const std::string number = pad.items[1].atom;
+            AddPin(part, number, pad.Value("pinfunction"));
+            const SExpression* net = pad.Find("net");
+            if (!net || net->items.size() < 3 || net->items[2].atom.empty())
+                continue;
+            const std::string& name = net->items[2].atom;
+            const auto [at, added] = netIndex.try_emplace(name, netlist.nets.size());
+            if (added)
+                netlist.nets.push_back({name, {}});
+            netlist.nets[at->second].nodes.push_back({part.reference, number});
+        }
+        netlist.parts[part.reference] = part;
+    }
+    return netlist;
+}
+
+} // namespace ravelpin::cli

@@ -1,0 +1,115 @@
+#include "pin_roles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+namespace ravelpin::cli {
+
+PlainName Plain(std::string_view name)
+{
+    PlainName plain;
+    std::string text(name);
+    // "/A15" on a net is a sheet path, not a marking: only the last part counts.
+    if (const size_t slash = text.rfind('/');
+        slash != std::string::npos && slash > 0 && text.substr(slash - 1, 2) != "I/")
+        text = text.substr(slash + 1);
+    if (text.starts_with("~{") && text.ends_with("}")) {
+        text = text.substr(2, text.size() - 3);
+        plain.activeLow = true;
+    } else if (text.starts_with("~") || text.starts_with("/") || text.starts_with("!")) {
+        text = text.substr(1);
+        plain.activeLow = true;
+    }
+    if (text.ends_with("#") || text.ends_with("*")) {
+        text.pop_back();
+        plain.activeLow = true;
+    }
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (text.size() > 2 && text.ends_with("_N")) {
+        text.resize(text.size() - 2);
+        plain.activeLow = true;
+    }
+    plain.text = text;
+    return plain;
+}
+
+std::optional<int> Numbered(std::string_view plain,
+                            std::initializer_list<std::string_view> prefixes)
+{
+    for (std::string_view prefix : prefixes) {
+        if (!plain.starts_with(prefix) || plain.size() == prefix.size() ||
+            plain.size() > prefix.size() + 3)
+            continue;
+        const std::string_view digits = plain.substr(prefix.size());
+        if (std::all_of(digits.begin(), digits.end(),
+                        [](unsigned char c) { return std::isdigit(c); }))
+            return std::stoi(std::string(digits));
+    }
+    return std::nullopt;
+}
+
+std::optional<int> MemoryAddressPin(std::string_view name)
+{
+    return Numbered(Plain(name).text, {"A"});
+}
+
+std::optional<int> MemoryDataPin(std::string_view name)
+{
+    return Numbered(Plain(name).text, {"I/O", "IO", "DQ", "D", "Q", "O"});
+}
+
+std::optional<PassPin> PassThroughPin(const PartPin& pin)
+{
+    static const std::regex kChannel("([0-9]*)(D|Q|A|B|Y|I|O|IN|OUT)([0-9]*)");
+    const PlainName plain = Plain(pin.name);
+    std::smatch match;
+    if (!std::regex_match(plain.text, match, kChannel))
+        return std::nullopt;
+    // A bare letter names a gate's input or output only within a unit.
+    if (match[1].length() == 0 && match[3].length() == 0 && pin.unit.empty())
+        return std::nullopt;
+    return PassPin{pin.unit + "|" + std::string(match[1]) + "|" + std::string(match[3]), match[2],
+                   plain.activeLow};
+}
+
+bool PassesThrough(const PassPin& first, const PassPin& second)
+{
+    static const std::pair<std::string_view, std::string_view> kPairs[] = {
+        {"D", "Q"}, {"A", "B"}, {"A", "Y"}, {"I", "O"}, {"I", "Y"}, {"IN", "OUT"}};
+    if (first.channel != second.channel)
+        return false;
+    for (const auto& [in, out] : kPairs)
+        if ((first.letters == in && second.letters == out) ||
+            (first.letters == out && second.letters == in))
+            return true;
+    return false;
+}
+
+bool InvertingPart(const Part& part)
+{
+    static const std::regex kInverting(
+        ".*74[A-Z]*(04|05|06|14|19|240|540|563|564|2240|2540)[A-Z]*");
+    return std::regex_match(Plain(part.value).text, kInverting);
+}
+
+bool SeriesResistor(const Part& part)
+{
+    return part.reference.starts_with("R") && part.reference.size() > 1 &&
+           std::isdigit(static_cast<unsigned char>(part.reference[1])) && part.pins.size() == 2;
+}
+
+std::optional<int> PowerLevel(std::string_view net)
+{
+    const std::string plain = Plain(net).text;
+    for (const char* low : {"GND", "GNDD", "DGND", "VSS", "0V"})
+        if (plain == low)
+            return 0;
+    for (const char* high : {"VCC", "VDD", "+5V", "+3V3", "+3.3V", "5V", "3V3"})
+        if (plain == high)
+            return 1;
+    return std::nullopt;
+}
+
+} // namespace ravelpin::cli

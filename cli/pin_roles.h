@@ -1,0 +1,51 @@
+#pragma once
+
+#include "netlist.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ravelpin::cli {
+
+// A pin or net name in capitals without its active-low marking ("~{OE}",
+// "/OE", "OE#", "OE_N" all give "OE").
+struct PlainName {
+    std::string text;
+    bool activeLow = false;
+};
+PlainName Plain(std::string_view name);
+
+// The number after one of the prefixes, the whole rest being digits:
+// Numbered("IO3", {"IO"}) is 3.
+std::optional<int> Numbered(std::string_view plain,
+                            std::initializer_list<std::string_view> prefixes);
+
+// A memory's address pin (A12) and data pin (D3, DQ3, Q3, O3, IO3, I/O3).
+std::optional<int> MemoryAddressPin(std::string_view name);
+std::optional<int> MemoryDataPin(std::string_view name);
+
+// A pin of a part that passes a signal through: a latch or register (Dn to
+// Qn), a buffer or transceiver (An to Bn or Yn), an inverter (A to Y, I to
+// O), each channel named by the digits around its letters and by its unit.
+struct PassPin {
+    std::string channel;
+    std::string letters;
+    bool activeLow = false;
+};
+std::optional<PassPin> PassThroughPin(const PartPin& pin);
+
+// Two pins of one part that pass one signal: the same channel, one side
+// each.
+bool PassesThrough(const PassPin& first, const PassPin& second);
+
+// An inverting buffer, latch or register, by its value (74HC04, 74LS240...).
+bool InvertingPart(const Part& part);
+
+// A series resistor: a part named R... with two pins.
+bool SeriesResistor(const Part& part);
+
+// The level a power net holds: 0 for GND, VSS, 0V; 1 for VCC, VDD, +5V...
+std::optional<int> PowerLevel(std::string_view net);
+
+} // namespace ravelpin::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ravelpin::testing {
+
+// A small board, written out in each design format the CLI reads.
+struct Board {
+    struct Part {
+        std::string value;
+        std::vector<std::pair<std::string, std::string>> pins; // number, name
+    };
+    std::map<std::string, Part> parts;
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>
+        nets; // name, (reference, pin name)
+
+    void Add(const std::string& reference, const std::string& value,
+             const std::vector<std::string>& pinNames);
+    void Connect(const std::string& net,
+                 const std::vector<std::pair<std::string, std::string>>& pins);
+    std::string Number(const std::string& reference, const std::string& name) const;
+
+    std::string KicadNetlist() const;    // current export, names in each node
+    std::string OldKicadNetlist() const; // names in libparts, found through an alias
+    std::string KicadBoard() const;
+    std::string EagleSchematic() const;
+};
+
+enum class DesignFormat { KicadNetlist, OldKicadNetlist, KicadBoard, Eagle };
+inline constexpr DesignFormat kDesignFormats[] = {DesignFormat::KicadNetlist,
+                                                  DesignFormat::OldKicadNetlist,
+                                                  DesignFormat::KicadBoard, DesignFormat::Eagle};
+std::string Written(const Board& board, DesignFormat format);
+
+} // namespace ravelpin::testing

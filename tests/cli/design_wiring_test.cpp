@@ -1,0 +1,222 @@
+#include "design_board.h"
+
+#include "cli/design_file.h"
+#include "cli/design_wiring.h"
+#include "cli/line_names.h"
+
+#include "remap/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ravelpin::cli {
+namespace {
+
+using testing::Board;
+
+std::vector<std::string> Names(const std::string& prefix, int from, int to)
+{
+    std::vector<std::string> names;
+    for (int n = from; n <= to; ++n)
+        names.push_back(prefix + std::to_string(n));
+    return names;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// A 27C256 (U2) beside a Z80-like microcontroller (U1); connect wires each
+// memory pin to the microcontroller pin of the same number unless told.
+Board Base(const std::function<bool(int k)>& wireAddress = [](int) { return true; })
+{
+    Board board;
+    board.Add("U1", "Z80", Joined(Names("A", 0, 15), Names("D", 0, 7)));
+    board.Add("U2", "27C256", Joined(Joined(Names("A", 0, 14), Names("O", 0, 7)), {"GND", "VCC"}));
+    for (int k = 0; k <= 14; ++k)
+        if (wireAddress(k))
+            board.Connect("/A" + std::to_string(k),
+                          {{"U2", "A" + std::to_string(k)}, {"U1", "A" + std::to_string(k)}});
+    for (int p = 0; p < 8; ++p)
+        board.Connect("/D" + std::to_string(p),
+                      {{"U2", "O" + std::to_string(p)}, {"U1", "D" + std::to_string(p)}});
+    return board;
+}
+
+std::string Entries(const BoardWiring& wiring, char side)
+{
+    std::string text;
+    const size_t count = side == 'A' ? static_cast<size_t>(wiring.lines) : 8;
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? "," : "") + EntryText(side, EntryOf(wiring, side, i));
+    return text;
+}
+
+const std::string kStraight = "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,A14";
+const std::string kStraightData = "D0,D1,D2,D3,D4,D5,D6,D7";
+
+struct DesignCase {
+    const char* name;
+    std::function<Board()> build;
+    std::string address; // expected, or empty when refused
+    std::string data;
+    std::vector<std::string> refusal; // parts of the message
+    DesignParts parts{"U2", "U1", std::nullopt, {}, {}};
+};
+
+TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
+{
+    const DesignCase cases[] = {
+        {"straight", [] { return Base(); }, kStraight, kStraightData, {}},
+        {"scrambled, a resistor, a tied pin",
+         [] {
+             Board board = Base([](int k) { return k > 1 && k != 5 && k != 14; });
+             for (auto& [name, pins] : board.nets)
+                 if (name == "/D0" || name == "/D7")
+                     pins[1].second = name == "/D0" ? "D7" : "D0";
+             board.Add("R1", "33", {"1", "2"});
+             board.Connect("/A0", {{"U2", "A0"}, {"U1", "A1"}});
+             board.Connect("/A1", {{"U2", "A1"}, {"U1", "A0"}});
+             board.Connect("/A5M", {{"U2", "A5"}, {"R1", "1"}});
+             board.Connect("/A5", {{"R1", "2"}, {"U1", "A5"}});
+             board.Connect("VCC", {{"U2", "A14"}, {"U2", "VCC"}});
+             return board;
+         },
+         "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,VCC", "D7,D1,D2,D3,D4,D5,D6,D0", {}},
+        {"through an address latch",
+         [] {
+             Board board;
+             board.Add("U1", "Z80", Joined(Names("AD", 0, 7), Names("A", 8, 15)));
+             board.Add("U2", "27C256", Joined(Names("A", 0, 14), Names("O", 0, 7)));
+             board.Add("U5", "74HC573", Joined(Names("D", 0, 7), Names("Q", 0, 7)));
+             for (int i = 0; i < 8; ++i) {
+                 const std::string n = std::to_string(i);
+                 board.Connect("/AD" + n, {{"U1", "AD" + n}, {"U5", "D" + n}, {"U2", "O" + n}});
+                 board.Connect("/LA" + n, {{"U5", "Q" + n}, {"U2", "A" + n}});
+             }
+             for (int k = 8; k <= 14; ++k)
+                 board.Connect("/A" + std::to_string(k), {{"U1", "A" + std::to_string(k)},
+                                                          {"U2", "A" + std::to_string(k)}});
+             return board;
+         },
+         kStraight, kStraightData, {}},
+        {"through an inverter",
+         [] {
+             Board board = Base([](int k) { return k != 14; });
+             board.Add("U6", "74HC04", {"1A", "1Y", "2A", "2Y"});
+             board.Connect("/NA15", {{"U2", "A14"}, {"U6", "1Y"}});
+             board.Connect("/A15", {{"U6", "1A"}, {"U1", "A15"}});
+             return board;
+         },
+         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,/A15", kStraightData, {}},
+        {"port bits",
+         [] {
+             Board board;
+             board.Add("U1", "AT89C52",
+                       Joined(Joined(Names("P0.", 0, 7), Names("P1.", 0, 7)), Names("P2.", 0, 7)));
+             board.Add("U2", "27C256", Joined(Names("A", 0, 14), Names("O", 0, 7)));
+             for (int i = 0; i < 8; ++i) {
+                 const std::string n = std::to_string(i);
+                 board.Connect("/P0" + n, {{"U1", "P0." + n}, {"U2", "O" + n}});
+                 board.Connect("/P1" + n, {{"U1", "P1." + n}, {"U2", "A" + n}});
+                 if (i < 7)
+                     board.Connect("/P2" + n,
+                                   {{"U1", "P2." + n}, {"U2", "A" + std::to_string(i + 8)}});
+             }
+             return board;
+         },
+         kStraight, kStraightData, {},
+         DesignParts{"U2", "U1", std::nullopt, PinNameList("P1.0-P1.7,P2.0-P2.6"),
+                     PinNameList("P0.0-P0.7")}},
+        {"a paging latch and an unconnected pin",
+         [] {
+             Board board = Base([](int k) { return k < 13; });
+             board.Add("U8", "GAL16V8", {"I1", "IO1"});
+             board.Connect("/BANK", {{"U8", "IO1"}, {"U2", "A14"}});
+             return board;
+         },
+         "", "",
+         {"des broches de U2 ne se résolvent pas :\n  U2 A13 : ",
+          "non connectée\n  U2 A14 : pilotée par U8 (GAL16V8) : une ligne de banque ou de "
+          "logique que Ravelpin ne sait pas résoudre"}},
+        {"two microcontroller lines on one net",
+         [] {
+             Board board = Base([](int k) { return k != 4; });
+             board.nets[3].second.push_back({"U1", "A4"});
+             board.Connect("/A15", {{"U2", "A4"}, {"U1", "A15"}});
+             return board;
+         },
+         "", "", {"U2 A3 : atteint deux lignes du microcontrôleur : U2."}},
+        {"a missing part", [] { return Base(); }, "", "", {": pas de composant « U9 » (--cpu)"},
+         DesignParts{"U2", "U9", std::nullopt, {}, {}}},
+        {"a memory without address pins",
+         [] {
+             Board board = Base();
+             board.Add("U7", "74HC00", {"1A", "1B", "1Y"});
+             return board;
+         },
+         "", "", {"U7 (74HC00) n'a pas de broche d'adresse"},
+         DesignParts{"U7", "U1", std::nullopt, {}, {}}},
+    };
+    for (const DesignCase& test : cases)
+        for (testing::DesignFormat format : testing::kDesignFormats) {
+            const std::string where =
+                std::string(test.name) + ", format " + std::to_string(static_cast<int>(format));
+            const Board board = test.build();
+            const Netlist design = ReadDesign("board", testing::Written(board, format));
+            try {
+                const DesignWiring found = WiringFromDesign(design, test.parts);
+                EXPECT_EQ(Entries(found.wiring, 'A'), test.address) << where;
+                EXPECT_EQ(Entries(found.wiring, 'D'), test.data) << where;
+                EXPECT_TRUE(test.refusal.empty()) << where;
+            } catch (const InputRefusal& refusal) {
+                for (const std::string& part : test.refusal)
+                    EXPECT_NE(refusal.Message().find(part), std::string::npos)
+                        << where << ": " << refusal.Message();
+                EXPECT_TRUE(test.address.empty()) << where << ": " << refusal.Message();
+                EXPECT_TRUE(refusal.Message().starts_with("board: ")) << where;
+            }
+        }
+}
+
+TEST(DesignWiring, NotesThePathOfEachLine)
+{
+    Board board;
+    board.Add("U1", "Z80", Joined(Names("AD", 0, 7), Names("A", 8, 15)));
+    board.Add("U2", "27C256", Joined(Names("A", 0, 14), Names("O", 0, 7)));
+    board.Add("U5", "74HC573", Joined(Names("D", 0, 7), Names("Q", 0, 7)));
+    board.Add("U6", "74HC04", {"1A", "1Y"});
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        board.Connect("/AD" + n, {{"U1", "AD" + n}, {"U5", "D" + n}, {"U2", "O" + n}});
+        board.Connect("/LA" + n, {{"U5", "Q" + n}, {"U2", "A" + n}});
+    }
+    for (int k = 8; k <= 13; ++k)
+        board.Connect("/A" + std::to_string(k),
+                      {{"U1", "A" + std::to_string(k)}, {"U2", "A" + std::to_string(k)}});
+    board.Connect("/NA14", {{"U2", "A14"}, {"U6", "1Y"}});
+    board.Connect("/A14", {{"U6", "1A"}, {"U1", "A14"}});
+    const DesignWiring found = WiringFromDesign(
+        ReadDesign("board.net", board.KicadNetlist()), {"U2", "U1", std::nullopt, {}, {}});
+    EXPECT_EQ(found.paths.address[0],
+              "U2.1 A0 \xE2\x86\x92 U5.9 Q0 \xE2\x86\x92 U5.1 D0 \xE2\x86\x92 U1.1 AD0");
+    EXPECT_EQ(found.paths.address[14], "U2.15 A14 \xE2\x86\x92 U6.2 1Y \xE2\x86\x92 U6.1 1A "
+                                       "\xE2\x86\x92 U1.15 A14");
+    EXPECT_EQ(found.paths.data[3], "U2.19 O3 \xE2\x86\x92 U1.4 AD3");
+    EXPECT_EQ(found.wiring.addressInverted, 1u << 14);
+}
+
+TEST(DesignFile, RefusesWhatIsNoDesign)
+{
+    for (const char* text : {"", "(export (nets", "(kicad_sch (version 1))", "<html></html>",
+                             "<eagle><net name=\"A0\"><pinref part=\"U1\"/></net></eagle>",
+                             "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+                             "(((((("})
+        EXPECT_THROW(ReadDesign("x", text), InputRefusal) << text;
+}
+
+} // namespace
+} // namespace ravelpin::cli
