@@ -125,7 +125,9 @@ Netlist EagleSchematic(std::string_view text)
             pinrefs.emplace_back(current, tag);
         }
     });
-    for (const auto& [net, tag] : pinrefs) {
+    for (const auto& pinref : pinrefs) {
+        const size_t net = pinref.first;
+        const Tag& tag = pinref.second;
         const auto attribute = [&](const char* name) {
             const auto found = tag.attributes.find(name);
             if (found == tag.attributes.end() || found->second.empty())
@@ -136,7 +138,9 @@ Netlist EagleSchematic(std::string_view text)
         const std::string reference = attribute("part");
         const std::string gate = attribute("gate");
         const std::string name = attribute("pin");
-        const bool gated = gates[reference].size() > 1;
+        // Eagle names the gate of a one-gate device G$1; lettered gates are
+        // the units of a multi-gate part, such as the six of a 74HC04.
+        const bool gated = gates[reference].size() > 1 || !gate.starts_with("G$");
         const std::string number = gated ? gate + "." + name : name;
         Part& part = netlist.parts[reference];
         part.reference = reference;

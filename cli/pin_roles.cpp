@@ -62,10 +62,11 @@ std::optional<int> MemoryDataPin(std::string_view name)
 
 std::optional<PassPin> PassThroughPin(const PartPin& pin)
 {
-    static const std::regex kChannel("([0-9]*)(D|Q|A|B|Y|I|O|IN|OUT)([0-9]*)");
+    static const std::regex kChannel("([0-9]{0,3})(D|Q|A|B|Y|I|O|IN|OUT)([0-9]{0,3})");
     const PlainName plain = Plain(pin.name);
     std::smatch match;
-    if (!std::regex_match(plain.text, match, kChannel))
+    // The regex engine recurses per character: long names are no channel.
+    if (plain.text.size() > 12 || !std::regex_match(plain.text, match, kChannel))
         return std::nullopt;
     // A bare letter names a gate's input or output only within a unit.
     if (match[1].length() == 0 && match[3].length() == 0 && pin.unit.empty())
@@ -91,7 +92,8 @@ bool InvertingPart(const Part& part)
 {
     static const std::regex kInverting(
         ".*74[A-Z]*(04|05|06|14|19|240|540|563|564|2240|2540)[A-Z]*");
-    return std::regex_match(Plain(part.value).text, kInverting);
+    const std::string value = Plain(part.value).text;
+    return value.size() <= 32 && std::regex_match(value, kInverting);
 }
 
 bool SeriesResistor(const Part& part)

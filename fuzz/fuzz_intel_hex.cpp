@@ -1,7 +1,7 @@
 // Any text given to the Intel HEX reader either fails with InputRefusal or
 // hands over records whose bytes lie within 32-bit addresses.
-#include "remap/exception.h"
 #include "cli/intel_hex.h"
+#include "remap/exception.h"
 
 #include <cstdint>
 #include <cstdlib>

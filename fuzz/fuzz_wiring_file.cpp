@@ -1,7 +1,7 @@
 // Any text given to the wiring-file reader either fails with InputRefusal or
 // gives a wiring that its own file text reads back unchanged.
-#include "remap/exception.h"
 #include "cli/wiring_file.h"
+#include "remap/exception.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -82,8 +82,9 @@ std::string Board::KicadBoard() const
         ++code;
     }
     for (const auto& [reference, part] : parts) {
-        text += "  (footprint \"Package_DIP:DIP-28\" (layer \"F.Cu\")\n    (property \"Reference\" \"" +
-                reference + "\")\n    (property \"Value\" \"" + part.value + "\")\n";
+        text +=
+            "  (footprint \"Package_DIP:DIP-28\" (layer \"F.Cu\")\n    (property \"Reference\" \"" +
+            reference + "\")\n    (property \"Value\" \"" + part.value + "\")\n";
         for (const auto& [number, name] : part.pins) {
             text += "    (pad \"" + number +
                     "\" thru_hole oval (at 0 0) (size 1.6 1.6) (layers \"*.Cu\")";
@@ -108,8 +109,13 @@ std::string Board::EagleSchematic() const
     text += "</parts>\n<sheets><sheet><nets>\n";
     for (const auto& [name, pins] : nets) {
         text += "<net name=\"" + name + "\" class=\"0\">\n<segment>\n";
-        for (const auto& [reference, pin] : pins)
-            text += "<pinref part=\"" + reference + "\" gate=\"G$1\" pin=\"" + pin + "\"/>\n";
+        for (const auto& [reference, pin] : pins) {
+            // "C|I": pin I of gate C.
+            const size_t bar = pin.find('|');
+            const std::string gate = bar == std::string::npos ? "G$1" : pin.substr(0, bar);
+            text += "<pinref part=\"" + reference + "\" gate=\"" + gate + "\" pin=\"" +
+                    pin.substr(bar == std::string::npos ? 0 : bar + 1) + "\"/>\n";
+        }
         text += "<wire x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\" width=\"0.1524\" layer=\"91\"/>\n"
                 "</segment>\n</net>\n";
     }

@@ -23,7 +23,8 @@ std::vector<std::string> Names(const std::string& prefix, int from, int to)
     return names;
 }
 
-std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second)
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& second)
 {
     first.insert(first.end(), second.begin(), second.end());
     return first;
@@ -85,7 +86,9 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
              board.Connect("VCC", {{"U2", "A14"}, {"U2", "VCC"}});
              return board;
          },
-         "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,VCC", "D7,D1,D2,D3,D4,D5,D6,D0", {}},
+         "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,VCC",
+         "D7,D1,D2,D3,D4,D5,D6,D0",
+         {}},
         {"through an address latch",
          [] {
              Board board;
@@ -98,11 +101,13 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
                  board.Connect("/LA" + n, {{"U5", "Q" + n}, {"U2", "A" + n}});
              }
              for (int k = 8; k <= 14; ++k)
-                 board.Connect("/A" + std::to_string(k), {{"U1", "A" + std::to_string(k)},
-                                                          {"U2", "A" + std::to_string(k)}});
+                 board.Connect("/A" + std::to_string(k),
+                               {{"U1", "A" + std::to_string(k)}, {"U2", "A" + std::to_string(k)}});
              return board;
          },
-         kStraight, kStraightData, {}},
+         kStraight,
+         kStraightData,
+         {}},
         {"through an inverter",
          [] {
              Board board = Base([](int k) { return k != 14; });
@@ -111,7 +116,9 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
              board.Connect("/A15", {{"U6", "1A"}, {"U1", "A15"}});
              return board;
          },
-         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,/A15", kStraightData, {}},
+         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,/A15",
+         kStraightData,
+         {}},
         {"port bits",
          [] {
              Board board;
@@ -128,7 +135,9 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
              }
              return board;
          },
-         kStraight, kStraightData, {},
+         kStraight,
+         kStraightData,
+         {},
          DesignParts{"U2", "U1", std::nullopt, PinNameList("P1.0-P1.7,P2.0-P2.6"),
                      PinNameList("P0.0-P0.7")}},
         {"a paging latch and an unconnected pin",
@@ -138,7 +147,8 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
              board.Connect("/BANK", {{"U8", "IO1"}, {"U2", "A14"}});
              return board;
          },
-         "", "",
+         "",
+         "",
          {"des broches de U2 ne se résolvent pas :\n  U2 A13 : ",
           "non connectée\n  U2 A14 : pilotée par U8 (GAL16V8) : une ligne de banque ou de "
           "logique que Ravelpin ne sait pas résoudre"}},
@@ -149,8 +159,14 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
              board.Connect("/A15", {{"U2", "A4"}, {"U1", "A15"}});
              return board;
          },
-         "", "", {"U2 A3 : atteint deux lignes du microcontrôleur : U2."}},
-        {"a missing part", [] { return Base(); }, "", "", {": pas de composant « U9 » (--cpu)"},
+         "",
+         "",
+         {"U2 A3 : atteint deux lignes du microcontrôleur : U2."}},
+        {"a missing part",
+         [] { return Base(); },
+         "",
+         "",
+         {": pas de composant « U9 » (--cpu)"},
          DesignParts{"U2", "U9", std::nullopt, {}, {}}},
         {"a memory without address pins",
          [] {
@@ -158,7 +174,9 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
              board.Add("U7", "74HC00", {"1A", "1B", "1Y"});
              return board;
          },
-         "", "", {"U7 (74HC00) n'a pas de broche d'adresse"},
+         "",
+         "",
+         {"U7 (74HC00) n'a pas de broche d'adresse"},
          DesignParts{"U7", "U1", std::nullopt, {}, {}}},
     };
     for (const DesignCase& test : cases)
@@ -199,14 +217,27 @@ TEST(DesignWiring, NotesThePathOfEachLine)
                       {{"U1", "A" + std::to_string(k)}, {"U2", "A" + std::to_string(k)}});
     board.Connect("/NA14", {{"U2", "A14"}, {"U6", "1Y"}});
     board.Connect("/A14", {{"U6", "1A"}, {"U1", "A14"}});
-    const DesignWiring found = WiringFromDesign(
-        ReadDesign("board.net", board.KicadNetlist()), {"U2", "U1", std::nullopt, {}, {}});
+    const DesignWiring found = WiringFromDesign(ReadDesign("board.net", board.KicadNetlist()),
+                                                {"U2", "U1", std::nullopt, {}, {}});
     EXPECT_EQ(found.paths.address[0],
               "U2.1 A0 \xE2\x86\x92 U5.9 Q0 \xE2\x86\x92 U5.1 D0 \xE2\x86\x92 U1.1 AD0");
     EXPECT_EQ(found.paths.address[14], "U2.15 A14 \xE2\x86\x92 U6.2 1Y \xE2\x86\x92 U6.1 1A "
                                        "\xE2\x86\x92 U1.15 A14");
     EXPECT_EQ(found.paths.data[3], "U2.19 O3 \xE2\x86\x92 U1.4 AD3");
     EXPECT_EQ(found.wiring.addressInverted, 1u << 14);
+}
+
+TEST(DesignWiring, PassesThroughTheGateOfAnEagleMultiGatePart)
+{
+    Board board = Base([](int k) { return k != 14; });
+    board.Add("U6", "74HC04N", {"A|I", "A|O", "C|I", "C|O"});
+    board.Connect("/NA14", {{"U2", "A14"}, {"U6", "C|O"}});
+    board.Connect("/A14", {{"U6", "C|I"}, {"U1", "A14"}});
+    const DesignWiring found = WiringFromDesign(ReadDesign("board.sch", board.EagleSchematic()),
+                                                {"U2", "U1", std::nullopt, {}, {}});
+    EXPECT_EQ(Entries(found.wiring, 'A'), "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,/A14");
+    EXPECT_EQ(found.paths.address[14], "U2.A14 \xE2\x86\x92 U6.C.O O \xE2\x86\x92 U6.C.I I "
+                                       "\xE2\x86\x92 U1.A14");
 }
 
 TEST(DesignFile, RefusesWhatIsNoDesign)

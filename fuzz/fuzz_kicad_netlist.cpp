@@ -1,0 +1,22 @@
+// Any text given to the KiCad netlist reader either fails with InputRefusal or gives
+// a design whose nodes all name known pins, and whose memory lines are
+// followed or refused.
+#include "design_fuzz_check.h"
+
+#include "cli/kicad_design.h"
+#include "cli/s_expression.h"
+
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace ravelpin;
+    using namespace ravelpin::cli;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        CheckDesign(KicadNetlist(ParseSExpression(text)));
+    } catch (const InputRefusal&) {
+    }
+    return 0;
+}

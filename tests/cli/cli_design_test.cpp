@@ -1,0 +1,132 @@
+#include "cli_test_support.h"
+#include "design_board.h"
+
+#include <filesystem>
+
+namespace ravelpin::testing {
+namespace {
+
+// A multiplexed bus through a latch, the top line through an inverter, two
+// data lines crossed.
+Board LatchedBoard()
+{
+    Board board;
+    std::vector<std::string> cpu;
+    std::vector<std::string> memory;
+    std::vector<std::string> latch;
+    for (int i = 0; i < 8; ++i) {
+        cpu.push_back("AD" + std::to_string(i));
+        latch.push_back("D" + std::to_string(i));
+        latch.push_back("Q" + std::to_string(i));
+    }
+    for (int k = 8; k < 16; ++k)
+        cpu.push_back("A" + std::to_string(k));
+    for (int k = 0; k < 15; ++k)
+        memory.push_back("A" + std::to_string(k));
+    for (int p = 0; p < 8; ++p)
+        memory.push_back("O" + std::to_string(p));
+    board.Add("U1", "Z80", cpu);
+    board.Add("U2", "27C256", memory);
+    board.Add("U5", "74HC573", latch);
+    board.Add("U6", "74HC04", {"1A", "1Y"});
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string crossed = std::to_string(i == 2 ? 5 : i == 5 ? 2 : i);
+        board.Connect("/AD" + n, {{"U1", "AD" + n}, {"U5", "D" + n}, {"U2", "O" + crossed}});
+        board.Connect("/LA" + n, {{"U5", "Q" + n}, {"U2", "A" + n}});
+    }
+    for (int k = 8; k < 14; ++k)
+        board.Connect("/A" + std::to_string(k),
+                      {{"U1", "A" + std::to_string(k)}, {"U2", "A" + std::to_string(k)}});
+    board.Connect("/NA14", {{"U2", "A14"}, {"U6", "1Y"}});
+    board.Connect("/A14", {{"U6", "1A"}, {"U1", "A14"}});
+    return board;
+}
+
+const std::vector<std::string> kTyped{"-c", "32Ko",
+                                      "-a", "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,/A14",
+                                      "-d", "D0,D1,D5,D3,D4,D2,D6,D7"};
+const std::vector<std::string> kFromBoard{"--from-netlist", "board.net", "--memory", "U2",
+                                          "--cpu",          "U1"};
+
+std::string AsText(const Bytes& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    WriteBytes(path, Bytes(text.begin(), text.end()));
+}
+
+TEST_F(CliTest, FromNetlistGivesTheWiringWithItsPathsAndTheSameBytes)
+{
+    for (DesignFormat format : kDesignFormats) {
+        WriteText("board.net", Written(LatchedBoard(), format));
+        const auto shown = RunCli(kFromBoard);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        ASSERT_EQ(RunCli(With(kTyped, {"--write-wiring", "typed.wiring"})).status, 0);
+        EXPECT_EQ(Uncommented(shown.out), Uncommented(AsText(ReadBytes("typed.wiring"))));
+        EXPECT_NE(shown.out.find("A14 = /A14    # U2."), std::string::npos) << shown.out;
+
+        WriteBytes("image.bin", PatternBytes(32768, 11));
+        ASSERT_EQ(RunCli(With(kTyped, {"image.bin", "typed.bin"})).status, 0);
+        ASSERT_EQ(RunCli(With(kFromBoard, {"--write-wiring", "board.wiring"})).status, 0);
+        ASSERT_EQ(
+            RunCli({"--wiring", "board.wiring", "--verify", "image.bin", "viafile.bin"}).status, 0);
+        ASSERT_EQ(RunCli(With(kFromBoard, {"image.bin", "direct.bin"})).status, 0);
+        EXPECT_EQ(ReadBytes("viafile.bin"), ReadBytes("typed.bin"));
+        EXPECT_EQ(ReadBytes("direct.bin"), ReadBytes("typed.bin"));
+    }
+}
+
+TEST_F(CliTest, FromNetlistComparesWithAWiringFile)
+{
+    WriteText("board.net", LatchedBoard().KicadNetlist());
+    ASSERT_EQ(RunCli(With(kTyped, {"--write-wiring", "typed.wiring"})).status, 0);
+    const auto same = RunCli(With(kFromBoard, {"--wiring", "typed.wiring"}));
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+    EXPECT_NE(same.err.find("« typed.wiring » correspond à « board.net »"), std::string::npos);
+
+    std::vector<std::string> wrong = kTyped;
+    wrong[5] = "D0,D1,D2,D3,D4,D5,D6,D7";
+    ASSERT_EQ(RunCli(With(wrong, {"--write-wiring", "wrong.wiring"})).status, 0);
+    const auto differ = RunCli(With(kFromBoard, {"--wiring", "wrong.wiring"}));
+    EXPECT_EQ(differ.status, 1);
+    EXPECT_EQ(
+        differ.out,
+        "D2 : « wrong.wiring » dit D2, « board.net » dit D5 (U2.21 O5 \xE2\x86\x92 U1.3 AD2)\n"
+        "D5 : « wrong.wiring » dit D5, « board.net » dit D2 (U2.18 O2 \xE2\x86\x92 U1.6 AD5)\n");
+    EXPECT_NE(differ.err.find("2 différence(s)"), std::string::npos) << differ.err;
+}
+
+TEST_F(CliTest, FromNetlistRefusalsNameTheFileThePartAndTheNet)
+{
+    Board board = LatchedBoard();
+    board.nets.pop_back(); // the inverter's input goes nowhere
+    WriteText("board.net", board.KicadNetlist());
+    const auto unresolved = RunCli(kFromBoard);
+    EXPECT_EQ(unresolved.status, 1);
+    EXPECT_NE(unresolved.err.find("board.net: des broches de U2 ne se résolvent pas :\n  U2 A14 : "
+                                  "pilotée par U6 (74HC04)"),
+              std::string::npos)
+        << unresolved.err;
+    EXPECT_FALSE(std::filesystem::exists("x.bin"));
+
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--from-netlist", "board.net", "--cpu", "U1"},
+          {"--memory", "U2", "-c", "32K", "a.bin", "b.bin"},
+          {"--from-netlist", "board.net", "--memory", "U2", "--cpu", "U1", "-a", "A0"},
+          {"--from-netlist", "board.net", "--memory", "U2", "--cpu", "U1", "--cpu-address",
+           "P1.0-Q1.7"}})
+        EXPECT_EQ(RunCli(wrong).status, 64) << wrong[0] << " " << wrong[1];
+    WriteText("notes.txt", "nothing to see");
+    const auto notDesign = RunCli({"--from-netlist", "notes.txt", "--memory", "U2", "--cpu", "U1"});
+    EXPECT_EQ(notDesign.status, 1);
+    EXPECT_NE(notDesign.err.find("notes.txt: ni netlist KiCad"), std::string::npos)
+        << notDesign.err;
+}
+
+} // namespace
+} // namespace ravelpin::testing
