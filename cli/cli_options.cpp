@@ -180,6 +180,8 @@ std::string HelpText()
   ou :  ravelpin-cli -c TAILLE [-a LISTE] [-d LISTE] --write-wiring=FICHIER
   ou :  ravelpin-cli --infer [-c TAILLE] [OPTION]... IMAGE RELECTURE
   ou :  ravelpin-cli --make-probe=FICHIER -c TAILLE [--seed=N]
+  ou :  ravelpin-cli --from-netlist=FICHIER --memory=REF --cpu=REF [OPTION]...
+                    [SOURCE DESTINATION]
 Réécrit une image d'EPROM pour une mémoire câblée dans le désordre, comme la
 fenêtre de Ravelpin : la SOURCE est l'image que le microcontrôleur doit voir,
 la DESTINATION celle à programmer. « - » désigne l'entrée ou la sortie standard.
@@ -221,6 +223,23 @@ Conversion :
       --strict               refuse une source binaire plus courte que la capacité
       --allow-empty          accepte une source sans aucune donnée (image
                              entièrement remplie de l'octet de remplissage)
+Câblage d'après le dessin de la carte :
+      --from-netlist=FICHIER lit le câblage dans une netlist KiCad (.net), un
+                             circuit KiCad (.kicad_pcb) ou un schéma Eagle
+                             (.sch), reconnus à leur contenu : chaque broche
+                             de la mémoire est suivie jusqu'au
+                             microcontrôleur, à travers jusqu'à trois verrous,
+                             tampons, inverseurs ou résistances ; l'écrit
+                             avec le chemin suivi (sortie standard, ou
+                             --write-wiring) ou convertit avec lui ; avec
+                             --wiring, compare les deux câblages
+      --memory=REF           la mémoire (par ex. U2)
+      --cpu=REF              le microcontrôleur (par ex. U1)
+      --cpu-address=LISTE    ses broches d'adresse, ligne A0 d'abord, quand ce
+                             sont des ports (P1.0-P1.7,P2.0-P2.6) ; sinon
+                             A0, A1... ou AD0, AD1...
+      --cpu-data=LISTE       ses broches de données, D0 d'abord (P0.0-P0.7) ;
+                             sinon D0, D1... ou AD0, AD1...
 Recherche du câblage :
       --infer IMAGE RELECTURE
                              cherche le câblage (lignes, inverseurs) tel que
@@ -258,7 +277,9 @@ reste intacte.
 
 Code de sortie : 0 réussite, 1 entrées refusées (ou, avec --infer, aucun
 câblage n'explique la relecture, ou des broches bloquées ou trop d'octets
-fautifs laissent des lignes incertaines : le câblage n'est alors qu'affiché),
+fautifs laissent des lignes incertaines : le câblage n'est alors qu'affiché ;
+avec --from-netlist, des broches que le dessin ne résout pas, ou, avec
+--wiring, des différences),
 2 erreur de fichier ou de vérification, 3 câblage trouvé avec un doute
 (--infer : lignes indiscernables, quelques octets fautifs), 64 ligne de
 commande incorrecte.

@@ -1,5 +1,7 @@
 #include "kicad_design.h"
 
+#include "remap/exception.h"
+
 #include <map>
 #include <utility>
 
@@ -34,6 +36,15 @@ std::map<std::pair<std::string, std::string>, PinNames> LibpartPins(const SExpre
     return libparts;
 }
 
+// Two parts of one reference (often "U?", not yet annotated) cannot be told
+// apart on a net.
+void AddPart(Netlist& netlist, const Part& part)
+{
+    if (!netlist.parts.emplace(part.reference, part).second)
+        throw InputRefusal("deux composants portent la référence « " + part.reference +
+                           " » : annotez le schéma");
+}
+
 void AddPin(Part& part, const std::string& number, const std::string& name)
 {
     for (PartPin& pin : part.pins)
@@ -62,7 +73,7 @@ Netlist KicadNetlist(const SExpression& design)
                     for (const auto& [number, name] : found->second)
                         AddPin(part, number, name);
             }
-            netlist.parts[part.reference] = part;
+            AddPart(netlist, part);
         }
     if (const SExpression* nets = design.Find("nets"))
         for (const SExpression& item : nets->items) {
@@ -117,7 +128,7 @@ Netlist KicadBoard(const SExpression& design)
                 netlist.nets.push_back({name, {}});
             netlist.nets[at->second].nodes.push_back({part.reference, number});
         }
-        netlist.parts[part.reference] = part;
+        AddPart(netlist, part);
     }
     return netlist;
 }

@@ -240,6 +240,22 @@ TEST(DesignWiring, PassesThroughTheGateOfAnEagleMultiGatePart)
                                        "\xE2\x86\x92 U1.A14");
 }
 
+TEST(DesignFile, RefusesTwoPartsOfOneReference)
+{
+    for (const char* text :
+         {"(kicad_pcb (footprint \"A\" (property \"Reference\" \"U?\") (pad \"1\" (net 1 \"/A0\")))"
+          " (footprint \"B\" (property \"Reference\" \"U?\") (pad \"2\" (net 1 \"/A0\"))))",
+          "(export (components (comp (ref U?) (value X)) (comp (ref U?) (value Y))))"}) {
+        try {
+            ReadDesign("board", text);
+            ADD_FAILURE() << text;
+        } catch (const InputRefusal& refusal) {
+            EXPECT_EQ(refusal.Message(),
+                      "deux composants portent la référence « U? » : annotez le schéma");
+        }
+    }
+}
+
 TEST(DesignFile, RefusesWhatIsNoDesign)
 {
     for (const char* text : {"", "(export (nets", "(kicad_sch (version 1))", "<html></html>",
