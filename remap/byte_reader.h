@@ -28,7 +28,7 @@ public:
     void Close();
 
 private:
-    int fd_ = -1;
+    intptr_t file_ = -1; // a descriptor, or on Windows a handle
     std::string path_;
 };
 

@@ -12,26 +12,26 @@ namespace ravelpin {
 
 ByteReader::~ByteReader()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (file_ >= 0)
+        ::close(static_cast<int>(file_));
 }
 
 void ByteReader::Open(const std::string& path, OpenAs as)
 {
-    fd_ = OpenLocked(path, O_RDONLY, F_RDLCK, as);
+    file_ = OpenLocked(path, O_RDONLY, F_RDLCK, as);
     path_ = path;
 }
 
 void ByteReader::Read(std::span<uint8_t> bytes)
 {
-    if (ReadUpTo(fd_, bytes, path_) < bytes.size())
+    if (ReadUpTo(static_cast<int>(file_), bytes, path_) < bytes.size())
         throw EInOutError(100, "fin du fichier atteinte", "read(" + path_ + "): end of file");
 }
 
 void ByteReader::Close()
 {
-    const int fd = fd_;
-    fd_ = -1;
+    const auto fd = static_cast<int>(file_);
+    file_ = -1;
     if (::close(fd) != 0)
         ThrowLastError(FileOp::Close, path_);
 }

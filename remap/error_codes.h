@@ -5,23 +5,22 @@
 
 namespace ravelpin {
 
-// Opening names a file; the other operations work on one already open. EINVAL
-// and EILSEQ mean a bad name (123) only for the first.
+// Opening names a file; the other operations work on one already open. A
+// bad name (123) can only come from the first.
 enum class FileOp { Open, Read, Write, Close };
 
-// The code of the I/O message table for an errno. ENOENT means a missing
-// file (2) when the file's folder exists, a missing path (3) otherwise.
-int32_t CodeFromErrno(int err, FileOp op, bool folderExists);
+// The system's error numbers are errno on POSIX and GetLastError() on
+// Windows; each system maps its own to the codes of the I/O message table.
 
-// The system's reason for an errno, in French: "plus de place sur le
+// The system's reason for an error number, in French: "plus de place sur le
 // périphérique".
 std::string SystemReason(int err);
 
 // Maps err for path and throws the EInOutError, with its French reason and
-// "open(path): strerror" as its diagnostic.
+// "open(path): <the system's text>" as its diagnostic.
 [[noreturn]] void ThrowError(int err, FileOp op, const std::string& path);
 
-// ThrowError for errno.
+// ThrowError for the error the last system call left.
 [[noreturn]] void ThrowLastError(FileOp op, const std::string& path);
 
 } // namespace ravelpin

@@ -1,4 +1,4 @@
-#include "error_codes.h"
+#include "error_codes_posix.h"
 
 #include "exception.h"
 

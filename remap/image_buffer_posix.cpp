@@ -2,7 +2,6 @@
 
 #include <new>
 #include <sys/mman.h>
-#include <utility>
 
 namespace ravelpin {
 
@@ -41,21 +40,6 @@ ImageBuffer::~ImageBuffer()
 {
     if (mapping_)
         ::munmap(mapping_, mapped_);
-}
-
-ImageBuffer::ImageBuffer(ImageBuffer&& other) noexcept
-    : mapping_(std::exchange(other.mapping_, nullptr)), mapped_(std::exchange(other.mapped_, 0)),
-      data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
-
-ImageBuffer& ImageBuffer::operator=(ImageBuffer&& other) noexcept
-{
-    std::swap(mapping_, other.mapping_);
-    std::swap(mapped_, other.mapped_);
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    return *this;
 }
 
 } // namespace ravelpin

@@ -41,7 +41,7 @@ public:
 private:
     void WriteBlock();
 
-    int fd_ = -1;
+    intptr_t file_ = -1; // a descriptor, or on Windows a handle
     std::string path_;
     std::array<uint8_t, kBlock> buffer_{};
     size_t used_ = 0;

@@ -13,8 +13,8 @@ namespace ravelpin {
 
 TextWriter::~TextWriter()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (file_ >= 0)
+        ::close(static_cast<int>(file_));
 }
 
 void TextWriter::Create(const std::string& path, OpenAs as)
@@ -28,7 +28,7 @@ void TextWriter::Create(const std::string& path, OpenAs as)
         errno = err;
         ThrowLastError(FileOp::Open, path);
     }
-    fd_ = fd;
+    file_ = fd;
     path_ = path;
     used_ = 0;
 }
@@ -37,15 +37,15 @@ void TextWriter::WriteBlock()
 {
     const size_t size = used_;
     used_ = 0;
-    WriteAll(fd_, std::span(buffer_.data(), size), path_);
+    WriteAll(static_cast<int>(file_), std::span(buffer_.data(), size), path_);
 }
 
 void TextWriter::Close()
 {
     if (used_ > 0)
         WriteBlock();
-    const int fd = fd_;
-    fd_ = -1;
+    const auto fd = static_cast<int>(file_);
+    file_ = -1;
     if (::close(fd) != 0)
         ThrowLastError(FileOp::Close, path_);
 }

@@ -45,9 +45,10 @@ inline std::vector<uint8_t> MicrocontrollerView(const std::vector<uint8_t>& burn
         uint32_t memoryAddress = 0;
         for (int k = 0; k < wiring.lines; ++k) {
             const int row = wiring.address[static_cast<size_t>(k)];
-            const uint32_t level = row == kTiedLow    ? 0u
-                                   : row == kTiedHigh ? 1u
-                                                      : bit(m, row) ^ bit(wiring.addressInverted, k);
+            const uint32_t level = row == kTiedLow ? 0u
+                                   : row == kTiedHigh
+                                       ? 1u
+                                       : bit(m, row) ^ bit(wiring.addressInverted, k);
             memoryAddress |= level << k;
         }
         const uint8_t stored = burnt.at(memoryAddress);

@@ -1,23 +1,24 @@
 #include "scratch_folder.h"
 
-#include "remap/exception.h"
-
 #include <fstream>
-#include <grp.h>
 #include <iterator>
 #include <random>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace ravelpin::testing {
 
 ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ravelpin-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    // A name no other run can have taken: created, not found.
+    std::random_device entropy;
+    for (int attempt = 0; root_.empty(); ++attempt) {
+        const auto candidate = std::filesystem::temp_directory_path() /
+                               ("ravelpin-" + std::to_string(entropy()) + std::to_string(attempt));
+        if (std::filesystem::create_directory(candidate))
+            root_ = candidate;
+        else if (attempt > 100)
+            throw std::runtime_error("no scratch folder");
+    }
     std::filesystem::permissions(root_, std::filesystem::perms::all);
     std::filesystem::current_path(root_);
 }
@@ -27,9 +28,11 @@ ScratchFolder::~ScratchFolder()
     std::filesystem::current_path(previous_);
     std::error_code ignored;
     // Folders a test made read-only must be writable again to be removed.
-    for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored))
-        if (entry.is_directory(ignored))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+    // A destructor must not throw: the iterator advances with an error code.
+    for (std::filesystem::recursive_directory_iterator entry(root_, ignored), end;
+         !ignored && entry != end; entry.increment(ignored))
+        if (entry->is_directory(ignored))
+            std::filesystem::permissions(entry->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(root_, ignored);
 }
@@ -62,42 +65,6 @@ Bytes PatternBytes(size_t size, uint32_t seed)
         bytes[size / 2] = 0x00;
     }
     return bytes;
-}
-
-int32_t IoCodeInUnprivilegedChild(const std::function<void()>& body)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t child = ::fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0) {
-        ::close(channel[0]);
-        int32_t code = -1;
-        if (::geteuid() != 0 ||
-            (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)) {
-            try {
-                body();
-                code = 0;
-            } catch (const EInOutError& error) {
-                code = error.Code();
-            } catch (...) {
-                code = -1;
-            }
-        }
-        const bool sent = ::write(channel[1], &code, sizeof code) == sizeof code;
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    int32_t code = -1;
-    const bool received = ::read(channel[0], &code, sizeof code) == sizeof code;
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("unprivileged child failed");
-    return code;
 }
 
 } // namespace ravelpin::testing

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,5 @@ Bytes ReadBytes(const std::string& path);
 
 // size bytes of a fixed pseudo-random sequence (0x00 and 0x1A among them).
 Bytes PatternBytes(size_t size, uint32_t seed = 1);
-
-// Runs body in a child process that has given up root (uid and gid 65534),
-// so that file permissions apply. Returns the code of the EInOutError that
-// body threw, 0 when it threw nothing, -1 for any other failure.
-int32_t IoCodeInUnprivilegedChild(const std::function<void()>& body);
 
 } // namespace ravelpin::testing

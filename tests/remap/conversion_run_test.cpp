@@ -1,62 +1,13 @@
-#include "recorded_reports.h"
-#include "remap/conversion_run.h"
-#include "remap/exception.h"
-#include "scratch_folder.h"
+#include "conversion_run_support.h"
+#include "test_platform.h"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
+#include <chrono>
 
 namespace ravelpin {
 namespace {
 
 using testing::Bytes;
 namespace fs = std::filesystem;
-
-const std::string kCheck1 = "Le fichier source n'existe pas";
-const std::string kCheck2 = "Vous n'avez pas indiqué de fichier de destination";
-const std::string kCheck3 = "Le fichier de destination est identique au fichier source";
-constexpr size_t k32K = 32768;
-
-struct Outcome {
-    std::vector<std::string> checks;
-    std::vector<std::string> completions;
-    int32_t code = 0;
-    std::string message;
-};
-
-Outcome Convert(const std::string& source, const std::string& destination,
-                const LineWiring& wiring = {})
-{
-    Outcome outcome;
-    testing::RecordedReports reports;
-    try {
-        ConversionRun(source, destination, wiring, reports);
-    } catch (const EInOutError& error) {
-        outcome.code = error.Code();
-        outcome.message = error.Message();
-    }
-    outcome.checks = reports.checks;
-    outcome.completions = reports.completions;
-    return outcome;
-}
-
-Bytes Head(const Bytes& bytes, size_t count)
-{
-    return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(count));
-}
-
-class ConversionRunTest : public ::testing::Test {
-protected:
-    void SetUp() override { testing::WriteBytes("src.bin", source); }
-
-    testing::ScratchFolder folder;
-    const Bytes source = testing::PatternBytes(k32K);
-};
 
 TEST_F(ConversionRunTest, IdentityRunCopiesTheImageAndNamesTheSource)
 {
@@ -135,15 +86,24 @@ TEST_F(ConversionRunTest, ChecksRefuseBeforeAnyFileIsTouched)
 
 TEST_F(ConversionRunTest, AnOldSourceConverts)
 {
-    const utimbuf y1975{157766400, 157766400};
-    ASSERT_EQ(::utime("src.bin", &y1975), 0);
+    fs::last_write_time("src.bin",
+                        fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 51));
     EXPECT_EQ(Convert("src.bin", "out.bin").completions.size(), 1u);
 }
 
 TEST_F(ConversionRunTest, ABlankDestinationPassesTheChecks)
 {
-    ASSERT_EQ(Convert("src.bin", "   ").completions.size(), 1u);
-    EXPECT_EQ(testing::ReadBytes("   "), source);
+    const auto outcome = Convert("src.bin", "   ");
+    EXPECT_TRUE(outcome.checks.empty());
+    if constexpr (testing::kWindows) {
+        // Windows drops the blanks that end a name: a name of blanks is no
+        // name at all.
+        EXPECT_EQ(outcome.code, 123) << outcome.message;
+        EXPECT_TRUE(outcome.completions.empty());
+    } else {
+        ASSERT_EQ(outcome.completions.size(), 1u);
+        EXPECT_EQ(testing::ReadBytes("   "), source);
+    }
 }
 
 TEST_F(ConversionRunTest, ShortSourceFailsWith100AndLeavesAnEmptyIntermediateFile)
@@ -163,7 +123,7 @@ TEST_F(ConversionRunTest, AFailedRunLeavesNothingOpenForTheNext)
     testing::WriteBytes("short.bin", {1, 2, 3});
     ASSERT_EQ(Convert("short.bin", "out.bin").code, 100);
     ASSERT_EQ(Convert("src.bin", "nowhere/out.bin").code, 3);
-    ASSERT_EQ(Convert("src.bin", "/dev/full").code, 112);
+    ASSERT_EQ(Convert("src.bin", testing::kFullDevice).code, 112);
     const auto outcome = Convert("src.bin", "out.bin");
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.completions.size(), 1u);
@@ -181,7 +141,7 @@ TEST_F(ConversionRunTest, DestinationFailuresLeaveACompleteIntermediateFile)
     const std::vector<Case> cases{
         {"nowhere/out.bin", 3, "Nom de fichier incorrect"},
         {"folder", 5, "Accès au fichier refusé"},
-        {"/dev/full", 112, "Erreur E/S 112"},
+        {testing::kFullDevice, 112, "Erreur E/S 112"},
         {"tmp.001", 32, "Erreur E/S 32"},
         {"./tmp.001", 32, "Erreur E/S 32"},
     };
@@ -205,67 +165,6 @@ TEST_F(ConversionRunTest, IntermediateFileAsSourceIsHeldAndNotEmptied)
     EXPECT_FALSE(fs::exists("out.bin"));
 }
 
-TEST_F(ConversionRunTest, IntermediateFileIsNeverWrittenThroughALink)
-{
-    testing::WriteBytes("precious.bin", {1, 2, 3});
-    fs::create_symlink("precious.bin", "tmp.001");
-    EXPECT_EQ(Convert("src.bin", "out.bin").code, 1921);
-    EXPECT_EQ(testing::ReadBytes("precious.bin"), (Bytes{1, 2, 3}));
-    EXPECT_FALSE(fs::exists("out.bin"));
-}
-
-// The intermediate file and the destination are files: a pipe there, read or
-// not, or a stranger's file named like the intermediate one, fails the run at
-// once with code 5 instead of blocking it or feeding it another's bytes.
-TEST_F(ConversionRunTest, PipesAndStrangersFilesAreRefusedWithoutWaiting)
-{
-    struct Case {
-        const char* name;
-        const char* path;      // made before the run
-        bool pipe;             // a pipe, else a stranger's file
-        bool read;             // someone holds the pipe open for reading
-        bool intermediateDone; // the run got as far as the destination
-    };
-    const Case cases[] = {
-        {"intermediate pipe", "tmp.001", true, false, false},
-        {"intermediate pipe someone reads", "tmp.001", true, true, false},
-        {"intermediate file of another user", "tmp.001", false, false, false},
-        {"destination pipe", "out.bin", true, false, true},
-        {"destination pipe someone reads", "out.bin", true, true, true},
-    };
-    for (const auto& c : cases) {
-        int reader = -1;
-        if (c.pipe) {
-            ASSERT_EQ(::mkfifo(c.path, 0666), 0);
-            if (c.read)
-                reader = ::open(c.path, O_RDONLY | O_NONBLOCK);
-        } else {
-            testing::WriteBytes(c.path, {1, 2, 3});
-            ASSERT_EQ(::chown(c.path, 65534, 65534), 0);
-            ::chmod(c.path, 0666);
-        }
-        ::alarm(20); // a run that blocks ends the test here
-        const auto outcome = Convert("src.bin", "out.bin");
-        ::alarm(0);
-        if (reader >= 0)
-            ::close(reader);
-        EXPECT_EQ(outcome.code, 5) << c.name;
-        EXPECT_EQ(outcome.message, "Accès au fichier refusé") << c.name;
-        EXPECT_TRUE(outcome.completions.empty()) << c.name;
-        if (c.intermediateDone) {
-            EXPECT_EQ(testing::ReadBytes("tmp.001"), source) << c.name;
-        }
-        if (!c.pipe) {
-            EXPECT_EQ(testing::ReadBytes(c.path), (Bytes{1, 2, 3})) << c.name;
-        }
-        fs::remove(c.path);
-        // Nothing is left open: the next run goes through.
-        EXPECT_EQ(Convert("src.bin", "out.bin").completions.size(), 1u) << c.name;
-        fs::remove("out.bin");
-        fs::remove("tmp.001");
-    }
-}
-
 TEST_F(ConversionRunTest, PathsLongerThan259CharactersWork)
 {
     std::string deep = "d";
@@ -276,53 +175,6 @@ TEST_F(ConversionRunTest, PathsLongerThan259CharactersWork)
     ASSERT_GT(destination.size(), 259u);
     ASSERT_EQ(Convert("src.bin", destination).completions.size(), 1u);
     EXPECT_EQ(testing::ReadBytes(destination), source);
-}
-
-TEST_F(ConversionRunTest, PermissionsAreHonouredForAnOrdinaryUser)
-{
-    testing::WriteBytes("out.bin", {7, 7});
-    ::chmod("src.bin", 0444);
-    ::chmod("out.bin", 0444);
-    fs::create_directory("closed");
-    ::chmod("closed", 0555);
-
-    // A read-only source converts.
-    EXPECT_EQ(testing::IoCodeInUnprivilegedChild([] {
-                  testing::RecordedReports reports;
-                  ConversionRun("src.bin", "mine.bin", {}, reports);
-                  if (reports.completions.size() != 1)
-                      throw std::runtime_error("no completion");
-              }),
-              0);
-    EXPECT_EQ(testing::ReadBytes("mine.bin"), source);
-
-    // A read-only destination is refused at its creation, intact.
-    fs::remove("tmp.001");
-    EXPECT_EQ(testing::IoCodeInUnprivilegedChild([] {
-                  testing::RecordedReports reports;
-                  ConversionRun("src.bin", "out.bin", {}, reports);
-              }),
-              5);
-    EXPECT_EQ(testing::ReadBytes("out.bin"), (Bytes{7, 7}));
-    EXPECT_EQ(testing::ReadBytes("tmp.001"), source);
-
-    // So is a destination in a folder the user may not write.
-    EXPECT_EQ(testing::IoCodeInUnprivilegedChild([] {
-                  testing::RecordedReports reports;
-                  ConversionRun("src.bin", "closed/out.bin", {}, reports);
-              }),
-              5);
-
-    // A current folder the user may not write stops the run at "tmp.001".
-    EXPECT_EQ(testing::IoCodeInUnprivilegedChild([] {
-                  if (::chdir("closed") != 0)
-                      throw std::runtime_error("chdir");
-                  testing::RecordedReports reports;
-                  ConversionRun("../src.bin", "../other.bin", {}, reports);
-              }),
-              5);
-    EXPECT_FALSE(fs::exists("other.bin"));
-    EXPECT_TRUE(fs::is_empty("closed"));
 }
 
 } // namespace

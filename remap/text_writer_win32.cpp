@@ -1,0 +1,65 @@
+#include "text_writer.h"
+
+#include "error_codes.h"
+#include "open_file_win32.h"
+
+namespace ravelpin {
+
+namespace {
+
+HANDLE Handle(intptr_t file)
+{
+    return reinterpret_cast<HANDLE>(file);
+}
+
+} // namespace
+
+TextWriter::~TextWriter()
+{
+    if (file_ != -1)
+        ::CloseHandle(Handle(file_));
+}
+
+void TextWriter::Create(const std::string& path, OpenAs as)
+{
+    // Opened without truncating: a file another program holds keeps its
+    // content (code 32); it is emptied once this writer holds it, and only
+    // when it is a file on disk (NUL has no end to set).
+    const HANDLE file = OpenShared(path, GENERIC_WRITE, OPEN_ALWAYS, as);
+    if (::GetFileType(file) == FILE_TYPE_DISK && !::SetEndOfFile(file)) {
+        const DWORD err = ::GetLastError();
+        ::CloseHandle(file);
+        ThrowError(static_cast<int>(err), FileOp::Open, path);
+    }
+    file_ = reinterpret_cast<intptr_t>(file);
+    path_ = path;
+    used_ = 0;
+}
+
+void TextWriter::WriteBlock()
+{
+    const size_t size = used_;
+    used_ = 0;
+    size_t done = 0;
+    while (done < size) {
+        DWORD written = 0;
+        if (!::WriteFile(Handle(file_), buffer_.data() + done, static_cast<DWORD>(size - done),
+                         &written, nullptr))
+            ThrowLastError(FileOp::Write, path_);
+        if (written == 0)
+            ThrowError(ERROR_DISK_FULL, FileOp::Write, path_);
+        done += written;
+    }
+}
+
+void TextWriter::Close()
+{
+    if (used_ > 0)
+        WriteBlock();
+    const HANDLE file = Handle(file_);
+    file_ = -1;
+    if (!::CloseHandle(file))
+        ThrowLastError(FileOp::Close, path_);
+}
+
+} // namespace ravelpin
