@@ -47,7 +47,7 @@ private:
     std::string name_;      // as the user wrote it
     std::string target_;    // the file replaced, links followed
     std::string temporary_; // beside the target
-    int fd_ = -1;
+    intptr_t file_ = -1; // a descriptor, or on Windows a handle
     std::unique_ptr<InterruptCleanup> cleanup_;
 };
 

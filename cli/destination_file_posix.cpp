@@ -18,6 +18,11 @@ namespace {
 
 constexpr const char* kStandardOutput = "sortie standard";
 
+int Fd(intptr_t file)
+{
+    return static_cast<int>(file);
+}
+
 // As many links as the system itself follows.
 constexpr int kMaxLinks = 40;
 
@@ -85,29 +90,29 @@ DestinationFile::DestinationFile(const std::string& path)
     : name_(path == "-" ? kStandardOutput : path)
 {
     if (path == "-") {
-        fd_ = STDOUT_FILENO;
+        file_ = STDOUT_FILENO;
         return;
     }
     Naming(name_, [&] {
         // A temporary renamed over a device would replace the device itself.
         if (IsStream(path)) {
-            fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-            if (fd_ < 0)
+            file_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (file_ < 0)
                 ThrowLastError(FileOp::Open, path);
             return;
         }
         target_ = Target(path);
         // A short fixed name always fits where the destination's name fits.
         std::string temporary = FolderOf(target_) + ".ravelpin-XXXXXX";
-        fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd_ < 0)
+        file_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (file_ < 0)
             ThrowLastError(FileOp::Open, temporary);
         temporary_ = temporary;
         cleanup_ = std::make_unique<InterruptCleanup>(temporary_);
-        if (::fchmod(fd_, NewFileMode(target_)) != 0) {
+        if (::fchmod(Fd(file_), NewFileMode(target_)) != 0) {
             const int err = errno;
-            ::close(fd_);
-            fd_ = -1;
+            ::close(Fd(file_));
+            file_ = -1;
             ::unlink(temporary_.c_str());
             ThrowError(err, FileOp::Write, path);
         }
@@ -116,28 +121,28 @@ DestinationFile::DestinationFile(const std::string& path)
 
 DestinationFile::~DestinationFile()
 {
-    if (fd_ > STDOUT_FILENO)
-        ::close(fd_);
+    if (file_ > STDOUT_FILENO)
+        ::close(Fd(file_));
     if (cleanup_)
         ::unlink(temporary_.c_str());
 }
 
 void DestinationFile::Write(std::span<const uint8_t> bytes)
 {
-    Naming(name_, [&] { WriteAll(fd_, bytes, name_); });
+    Naming(name_, [&] { WriteAll(Fd(file_), bytes, name_); });
 }
 
 void DestinationFile::Finish()
 {
     Naming(name_, [&] {
         if (temporary_.empty()) {
-            if (fd_ != STDOUT_FILENO && ::close(std::exchange(fd_, -1)) != 0)
+            if (file_ != STDOUT_FILENO && ::close(Fd(std::exchange(file_, -1))) != 0)
                 ThrowLastError(FileOp::Close, name_);
             return;
         }
-        if (::fsync(fd_) != 0)
+        if (::fsync(Fd(file_)) != 0)
             ThrowLastError(FileOp::Write, name_);
-        if (::close(std::exchange(fd_, -1)) != 0)
+        if (::close(Fd(std::exchange(file_, -1))) != 0)
             ThrowLastError(FileOp::Close, name_);
     });
 }

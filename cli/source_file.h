@@ -28,7 +28,7 @@ public:
     void CheckUnchanged() const;
 
 private:
-    int fd_ = -1;
+    intptr_t file_ = -1; // a descriptor, or on Windows a handle
     bool owned_ = false; // standard input stays open
     std::string name_;
     bool regular_ = false;

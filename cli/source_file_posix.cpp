@@ -16,6 +16,11 @@ namespace {
 
 constexpr const char* kStandardInput = "entrée standard";
 
+int Fd(intptr_t file)
+{
+    return static_cast<int>(file);
+}
+
 int64_t Nanoseconds(const struct timespec& time)
 {
     return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
@@ -26,21 +31,21 @@ int64_t Nanoseconds(const struct timespec& time)
 SourceFile::SourceFile(const std::string& path) : name_(path == "-" ? kStandardInput : path)
 {
     owned_ = path != "-";
-    fd_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    file_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
     const int err = errno;
     struct stat info {};
     try {
         Naming(name_, [&] {
-            if (fd_ < 0)
+            if (Fd(file_) < 0)
                 ThrowError(err, FileOp::Open, path);
-            if (::fstat(fd_, &info) != 0)
+            if (::fstat(Fd(file_), &info) != 0)
                 ThrowLastError(FileOp::Open, path);
             if (S_ISDIR(info.st_mode))
                 ThrowError(EISDIR, FileOp::Open, path);
         });
     } catch (...) {
-        if (owned_ && fd_ >= 0)
-            ::close(fd_);
+        if (owned_ && Fd(file_) >= 0)
+            ::close(Fd(file_));
         throw;
     }
     regular_ = S_ISREG(info.st_mode);
@@ -50,19 +55,19 @@ SourceFile::SourceFile(const std::string& path) : name_(path == "-" ? kStandardI
 
 SourceFile::~SourceFile()
 {
-    if (owned_ && fd_ >= 0)
-        ::close(fd_);
+    if (owned_ && Fd(file_) >= 0)
+        ::close(Fd(file_));
 }
 
 size_t SourceFile::Read(std::span<uint8_t> bytes)
 {
-    return Naming(name_, [&] { return ReadUpTo(fd_, bytes, name_); });
+    return Naming(name_, [&] { return ReadUpTo(Fd(file_), bytes, name_); });
 }
 
 void SourceFile::CheckUnchanged() const
 {
     struct stat info {};
-    if (regular_ && ::fstat(fd_, &info) == 0 &&
+    if (regular_ && ::fstat(Fd(file_), &info) == 0 &&
         (info.st_size != size_ || Nanoseconds(info.st_mtim) != modified_))
         throw FileFailure("« " + name_ + " » : le fichier a changé pendant sa lecture");
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +57,16 @@ inline std::string Uncommented(const std::string& text)
         start = end + 1;
     }
     return lines;
+}
+
+// The names in the current folder.
+inline std::vector<std::string> FolderNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class CliTest : public ::testing::Test {
