@@ -3,9 +3,9 @@
 #include "file_failure.h"
 
 #include "remap/error_codes.h"
+#include "remap/handle_io_win32.h"
 #include "remap/wide_path_win32.h"
 
-#include <algorithm>
 #include <random>
 #include <utility>
 #include <windows.h>
@@ -15,11 +15,6 @@ namespace ravelpin::cli {
 namespace {
 
 constexpr const char* kStandardOutput = "sortie standard";
-
-HANDLE Handle(intptr_t file)
-{
-    return reinterpret_cast<HANDLE>(file);
-}
 
 bool StandardOutput(intptr_t file)
 {
@@ -108,19 +103,7 @@ DestinationFile::~DestinationFile()
 
 void DestinationFile::Write(std::span<const uint8_t> bytes)
 {
-    Naming(name_, [&] {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            DWORD written = 0;
-            const auto wanted =
-                static_cast<DWORD>(std::min<size_t>(bytes.size() - done, size_t{1} << 30));
-            if (!::WriteFile(Handle(file_), bytes.data() + done, wanted, &written, nullptr))
-                ThrowLastError(FileOp::Write, name_);
-            if (written == 0)
-                ThrowError(ERROR_DISK_FULL, FileOp::Write, name_);
-            done += written;
-        }
-    });
+    Naming(name_, [&] { WriteAll(Handle(file_), bytes, name_); });
 }
 
 void DestinationFile::Finish()

@@ -3,9 +3,9 @@
 #include "file_failure.h"
 
 #include "remap/error_codes.h"
+#include "remap/handle_io_win32.h"
 #include "remap/wide_path_win32.h"
 
-#include <algorithm>
 #include <windows.h>
 
 namespace ravelpin::cli {
@@ -13,11 +13,6 @@ namespace ravelpin::cli {
 namespace {
 
 constexpr const char* kStandardInput = "entrée standard";
-
-HANDLE Handle(intptr_t file)
-{
-    return reinterpret_cast<HANDLE>(file);
-}
 
 } // namespace
 
@@ -51,24 +46,7 @@ SourceFile::~SourceFile()
 
 size_t SourceFile::Read(std::span<uint8_t> bytes)
 {
-    return Naming(name_, [&] {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            DWORD read = 0;
-            const auto wanted =
-                static_cast<DWORD>(std::min<size_t>(bytes.size() - done, size_t{1} << 30));
-            if (!::ReadFile(Handle(file_), bytes.data() + done, wanted, &read, nullptr)) {
-                // A pipe whose writer is done has ended, not failed.
-                if (::GetLastError() == ERROR_BROKEN_PIPE || ::GetLastError() == ERROR_HANDLE_EOF)
-                    break;
-                ThrowLastError(FileOp::Read, name_);
-            }
-            if (read == 0)
-                break;
-            done += read;
-        }
-        return done;
-    });
+    return Naming(name_, [&] { return ReadUpTo(Handle(file_), bytes, name_); });
 }
 
 void SourceFile::CheckUnchanged() const

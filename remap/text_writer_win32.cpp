@@ -1,18 +1,10 @@
 #include "text_writer.h"
 
 #include "error_codes.h"
+#include "handle_io_win32.h"
 #include "open_file_win32.h"
 
 namespace ravelpin {
-
-namespace {
-
-HANDLE Handle(intptr_t file)
-{
-    return reinterpret_cast<HANDLE>(file);
-}
-
-} // namespace
 
 TextWriter::~TextWriter()
 {
@@ -40,16 +32,7 @@ void TextWriter::WriteBlock()
 {
     const size_t size = used_;
     used_ = 0;
-    size_t done = 0;
-    while (done < size) {
-        DWORD written = 0;
-        if (!::WriteFile(Handle(file_), buffer_.data() + done, static_cast<DWORD>(size - done),
-                         &written, nullptr))
-            ThrowLastError(FileOp::Write, path_);
-        if (written == 0)
-            ThrowError(ERROR_DISK_FULL, FileOp::Write, path_);
-        done += written;
-    }
+    WriteAll(Handle(file_), std::span(buffer_.data(), size), path_);
 }
 
 void TextWriter::Close()

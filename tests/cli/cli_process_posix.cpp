@@ -1,4 +1,5 @@
 #include "cli_process.h"
+#include "scratch_folder.h"
 
 #include <csignal>
 #include <cstdio>
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
-#include <iterator>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -38,8 +38,8 @@ public:
 
     std::string Read() const
     {
-        std::ifstream in(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const Bytes bytes = ReadBytes(path_);
+        return {bytes.begin(), bytes.end()};
     }
 
 private:

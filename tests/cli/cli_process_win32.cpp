@@ -1,11 +1,11 @@
 #include "cli_process.h"
+#include "scratch_folder.h"
 
 #include "remap/error_codes.h"
 #include "remap/wide_path_win32.h"
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -37,8 +37,8 @@ public:
 
     std::string Read() const
     {
-        std::ifstream in(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const Bytes bytes = ReadBytes(path_);
+        return {bytes.begin(), bytes.end()};
     }
 
     // A handle the child inherits.

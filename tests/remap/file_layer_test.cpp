@@ -1,3 +1,4 @@
+#include "io_code.h"
 #include "remap/byte_reader.h"
 #include "remap/exception.h"
 #include "remap/file_system.h"
@@ -16,15 +17,7 @@ namespace {
 using testing::Bytes;
 namespace fs = std::filesystem;
 
-int32_t CodeOf(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const EInOutError& error) {
-        return error.Code();
-    }
-    return 0;
-}
+using testing::CodeOf;
 
 class FileLayerTest : public ::testing::Test {
 protected:
