@@ -56,6 +56,15 @@ public:
         return nullptr;
     }
 
+    // The memory pin and the net it is on, as refusals name them: "A14
+    // (/BANK)".
+    std::string Named(const PartPin& pin) const
+    {
+        const auto net = netOf_.find({parts_.memory, pin.number});
+        return net == netOf_.end() ? pin.name
+                                   : pin.name + " (" + design_.nets[net->second].name + ")";
+    }
+
     // The microcontroller line a pin of it carries on one side, if any.
     std::optional<int> CpuLine(const PartPin& pin, bool address) const
     {
@@ -274,7 +283,7 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
                 result.wiring.addressInverted |= uint32_t{1} << k;
             result.paths.address[static_cast<size_t>(k)] = reached.path;
         } catch (const InputRefusal& unresolved) {
-            problem(pin->second->name, unresolved.Message());
+            problem(tracer.Named(*pin->second), unresolved.Message());
         }
     }
     std::array<bool, 8> readBy{};
@@ -288,8 +297,9 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
             const Reached reached = tracer.Follow(*pin->second, false);
             const auto j = static_cast<size_t>(reached.line);
             if (j >= 8 || readBy[j]) {
-                problem(pin->second->name, "deuxième broche lue par la ligne D" +
-                                               std::to_string(reached.line) + " : " + reached.path);
+                problem(tracer.Named(*pin->second), "deuxième broche lue par la ligne D" +
+                                                        std::to_string(reached.line) + " : " +
+                                                        reached.path);
                 continue;
             }
             readBy[j] = true;
@@ -298,7 +308,7 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
                 result.wiring.dataInverted |= static_cast<uint8_t>(1u << j);
             result.paths.data[j] = reached.path;
         } catch (const InputRefusal& unresolved) {
-            problem(pin->second->name, unresolved.Message());
+            problem(tracer.Named(*pin->second), unresolved.Message());
         }
     }
     if (!problems.empty())

@@ -108,8 +108,9 @@ TEST_F(CliTest, FromNetlistRefusalsNameTheFileThePartAndTheNet)
     WriteText("board.net", board.KicadNetlist());
     const auto unresolved = RunCli(kFromBoard);
     EXPECT_EQ(unresolved.status, 1);
-    EXPECT_NE(unresolved.err.find("board.net: des broches de U2 ne se résolvent pas :\n  U2 A14 : "
-                                  "pilotée par U6 (74HC04)"),
+    EXPECT_NE(unresolved.err.find(
+                  "board.net: des broches de U2 ne se résolvent pas :\n  U2 A14 (/NA14) : "
+                  "pilotée par U6 (74HC04)"),
               std::string::npos)
         << unresolved.err;
     EXPECT_FALSE(std::filesystem::exists("x.bin"));

@@ -150,7 +150,7 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
          "",
          "",
          {"des broches de U2 ne se résolvent pas :\n  U2 A13 : ",
-          "non connectée\n  U2 A14 : pilotée par U8 (GAL16V8) : une ligne de banque ou de "
+          "non connectée\n  U2 A14 (/BANK) : pilotée par U8 (GAL16V8) : une ligne de banque ou de "
           "logique que Ravelpin ne sait pas résoudre"}},
         {"two microcontroller lines on one net",
          [] {
@@ -161,7 +161,7 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
          },
          "",
          "",
-         {"U2 A3 : atteint deux lignes du microcontrôleur : U2."}},
+         {"U2 A3 (/A3) : atteint deux lignes du microcontrôleur : U2."}},
         {"a missing part",
          [] { return Base(); },
          "",
