@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace ravelpin {
 
@@ -223,7 +224,8 @@ BoardWiring WiringThroughHalf(std::span<const uint8_t> seen, std::span<const uin
         }
     const std::vector<uint8_t> seenHalf = Half(seen, line, level);
     const BoardWiring half = SolveWiring(seenHalf, burntHalf, Differences(seenHalf, lines - 1),
-                                         Differences(burntHalf, lines - 1));
+                                         Differences(burntHalf, lines - 1))
+                                 .wiring;
     BoardWiring wiring = IdentityWiring(lines);
     wiring.data = half.data;
     wiring.dataInverted = half.dataInverted;
@@ -243,9 +245,9 @@ BoardWiring WiringThroughHalf(std::span<const uint8_t> seen, std::span<const uin
 
 } // namespace
 
-BoardWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
-                        const LineDifferences& seenDifferences,
-                        const LineDifferences& burntDifferences)
+SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
+                         const LineDifferences& seenDifferences,
+                         const LineDifferences& burntDifferences)
 {
     const auto lines = static_cast<int>(seenDifferences.pairs.size());
     const StillPins still = FindStillPins(burntDifferences, seen.size());
@@ -253,15 +255,19 @@ BoardWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t> 
     const bool imageVaries = std::none_of(
         seenDifferences.pairs.begin(), seenDifferences.pairs.end(),
         [&](int64_t pairs) { return static_cast<size_t>(pairs) <= seen.size() / 256; });
-    if (imageVaries && std::has_single_bit(still.address) && lines > 2)
-        return WiringThroughHalf(seen, burnt, lines, std::countr_zero(still.address), still.data);
+    if (imageVaries && std::has_single_bit(still.address) && lines > 2) {
+        BoardWiring wiring =
+            WiringThroughHalf(seen, burnt, lines, std::countr_zero(still.address), still.data);
+        ImageBuffer chip = Scramble(seen, wiring);
+        return {std::move(wiring), std::move(chip)};
+    }
     BoardWiring wiring = IdentityWiring(lines);
     MatchData(seenDifferences.bits, burntDifferences.bits, still, wiring);
     MatchAddress(seenDifferences.bits, burntDifferences.bits, still, wiring);
     InvertersFromHalves(seen, burnt, wiring);
     ImageBuffer chip = Scramble(seen, wiring);
     InvertersFromBytes(chip.Bytes(), burnt, wiring);
-    return wiring;
+    return {std::move(wiring), std::move(chip)};
 }
 
 } // namespace ravelpin

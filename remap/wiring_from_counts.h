@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board_wiring.h"
+#include "image_buffer.h"
 #include "line_statistics.h"
 
 #include <cstdint>
@@ -13,9 +14,14 @@ namespace ravelpin {
 // lines bit by bit, then inverters from the halves and the bytes. A pin along
 // which the read-back does not vary is given the line left over; one such
 // pin, where the image varies along every line, is a stuck pin, and the
-// half of the chip it reads is solved on its own.
-BoardWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
-                        const LineDifferences& seenDifferences,
-                        const LineDifferences& burntDifferences);
+// half of the chip it reads is solved on its own. Returns the wiring with
+// the chip it burns from seen.
+struct SolvedWiring {
+    BoardWiring wiring;
+    ImageBuffer chip;
+};
+SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
+                         const LineDifferences& seenDifferences,
+                         const LineDifferences& burntDifferences);
 
 } // namespace ravelpin

@@ -1,8 +1,9 @@
 #include "wiring_inference.h"
 
-#include "image_conversion.h"
+#include "capacity_table.h"
 #include "image_symmetry.h"
 #include "line_statistics.h"
+#include "line_weights.h"
 #include "wiring_from_counts.h"
 #include "wiring_refinement.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace ravelpin {
 
@@ -17,7 +19,7 @@ namespace {
 
 int LinesOf(size_t size)
 {
-    for (int lines = 12; lines <= 24; ++lines)
+    for (int lines = kMinAddressLines; lines <= kMaxAddressLines; ++lines)
         if (size == size_t{1} << lines)
             return lines;
     throw std::invalid_argument("image size is not a power of two from 4 KiB to 16 MiB");
@@ -129,8 +131,9 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
 
     InferredWiring inferred;
     BoardWiring& wiring = inferred.wiring;
-    wiring = SolveWiring(seen, burnt, seenDifferences, burntDifferences);
-    ImageBuffer chip = Scramble(seen, wiring);
+    SolvedWiring solved = SolveWiring(seen, burnt, seenDifferences, burntDifferences);
+    wiring = std::move(solved.wiring);
+    ImageBuffer& chip = solved.chip;
 
     // Along each pin, how much the chip should vary and how much it does.
     const auto findFaults = [&] {
@@ -148,11 +151,9 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
     // A few bytes left, or stuck pins, may hide lines the counts mistook.
     const bool stuck = inferred.faults.stuckAddress || inferred.faults.stuckData;
     if (inferred.faults.flipped > 0 && (stuck || inferred.faults.flipped <= seen.size() / 16) &&
-        RefineWiring(seen, burnt, seenDifferences, inferred.faults, wiring) <
-            inferred.faults.flipped) {
-        chip = Scramble(seen, wiring);
+        RefineWiring(seen, burnt, seenDifferences, inferred.faults, wiring, chip) <
+            inferred.faults.flipped)
         inferred.faults = findFaults();
-    }
 
     AddressExchanges exchanges(seen);
     inferred.addressGroups = InterchangeableGroups(

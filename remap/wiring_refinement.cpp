@@ -113,10 +113,10 @@ size_t Unexplained(std::span<const uint8_t> chip, std::span<const uint8_t> burnt
 
 size_t RefineWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
                     const LineDifferences& seenDifferences, const ReadBackFaults& faults,
-                    BoardWiring& wiring)
+                    BoardWiring& wiring, ImageBuffer& chip)
 {
-    ImageBuffer chip = Scramble(seen, wiring);
-    size_t best = Unexplained(chip.Bytes(), burnt, NoChange(), faults, burnt.size());
+    // The faults were counted on this very chip, the same way.
+    size_t best = faults.flipped;
     const auto n = static_cast<size_t>(wiring.lines);
     const auto tryChange = [&](const ChipChange& change, const BoardWiring& changed) {
         const size_t count = Unexplained(chip.Bytes(), burnt, change, faults, best);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board_wiring.h"
+#include "image_buffer.h"
 #include "line_statistics.h"
 #include "read_back_faults.h"
 
@@ -15,9 +16,10 @@ namespace ravelpin {
 // exchanged with another, each address inverter flipped, each address line
 // exchanged with the two whose counts come nearest, straight or with both
 // inverted. Bytes that the stuck pins of `faults` explain are not counted.
-// Returns the bytes the improved wiring leaves unexplained.
+// chip is what wiring burns from seen, and stays so. Returns the bytes the
+// improved wiring leaves unexplained.
 size_t RefineWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
                     const LineDifferences& seenDifferences, const ReadBackFaults& faults,
-                    BoardWiring& wiring);
+                    BoardWiring& wiring, ImageBuffer& chip);
 
 } // namespace ravelpin
