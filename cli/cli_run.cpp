@@ -67,14 +67,8 @@ BoardWiring Wiring(const Options& options)
     if (!options.wiringFile)
         return WiringFromOptions(options);
     SourceFile file(*options.wiringFile);
-    std::vector<uint8_t> content(kMaxWiringFile + 1);
-    content.resize(file.Read(content));
     return NamingInput(file.Name(), [&] {
-        if (content.size() > kMaxWiringFile)
-            throw InputRefusal("plus de " + std::to_string(kMaxWiringFile) +
-                               " octets : ce n'est pas un fichier de câblage");
-        return ReadWiringFile(
-            std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+        return ReadWiringFile(ReadSmallFile(file, kMaxWiringFile, "un fichier de câblage"));
     });
 }
 

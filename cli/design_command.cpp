@@ -10,8 +10,6 @@
 
 #include "remap/capacity_table.h"
 
-#include <vector>
-
 namespace ravelpin::cli {
 
 namespace {
@@ -35,13 +33,9 @@ DesignWiring WiringOfDesign(const Options& options)
     if (options.cpuData)
         parts.cpuData = OptionValue("--cpu-data", [&] { return PinNameList(*options.cpuData); });
     SourceFile file(*options.fromNetlist);
-    std::vector<uint8_t> content(kMaxDesignFile + 1);
-    content.resize(file.Read(content));
-    if (content.size() > kMaxDesignFile)
-        throw InputRefusal("« " + file.Name() + " » : plus de " +
-                           std::to_string(kMaxDesignFile >> 20) + " Mo : ce n'est pas un schéma");
-    const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
-    const Netlist design = NamingInput(file.Name(), [&] { return ReadDesign(file.Name(), text); });
+    const Netlist design = NamingInput(file.Name(), [&] {
+        return ReadDesign(file.Name(), ReadSmallFile(file, kMaxDesignFile, "un dessin de carte"));
+    });
     return WiringFromDesign(design, parts);
 }
 

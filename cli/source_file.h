@@ -36,4 +36,9 @@ private:
     int64_t modified_ = 0; // nanoseconds
 };
 
+// The whole of a file meant to be small, read a piece at a time. Past limit
+// bytes it is refused (InputRefusal) as "plus de <limit> octets : ce n'est
+// pas <kind>", without reading further.
+std::string ReadSmallFile(SourceFile& file, size_t limit, const std::string& kind);
+
 } // namespace ravelpin::cli
