@@ -4,6 +4,8 @@
 #include "cli_options.h"
 #include "cli_run.h"
 
+#include "destination_file.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -12,9 +14,37 @@ namespace ravelpin::cli {
 
 namespace {
 
+// A message quotes what files hold; a control byte among it would cut the
+// message or garble the terminal, so it is shown as \xHH.
+std::string Printable(const std::string& text)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) {
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 0x0F];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 void Say(const std::string& text)
 {
-    std::fprintf(stderr, "ravelpin-cli: %s\n", text.c_str());
+    std::fprintf(stderr, "ravelpin-cli: %s\n", Printable(text).c_str());
+}
+
+// What --help and --version print, checked as any output is.
+int Print(const std::string& text)
+{
+    DestinationFile out("-");
+    out.Write(text);
+    out.Finish();
+    return 0;
 }
 
 } // namespace
@@ -23,14 +53,10 @@ int CliMain(int argc, char** argv)
 {
     try {
         const Options options = ParseOptions(argc, argv);
-        if (options.help) {
-            std::fputs(HelpText().c_str(), stdout);
-            return 0;
-        }
-        if (options.version) {
-            std::puts("ravelpin-cli 1.0.0.0");
-            return 0;
-        }
+        if (options.help)
+            return Print(HelpText());
+        if (options.version)
+            return Print("ravelpin-cli 1.0.0.0\n");
         return RunCommand(options, Say);
     } catch (const UsageError& error) {
         Say(error.Message());

@@ -15,6 +15,7 @@ enum LongOnly {
     kVerify,
     kStrict,
     kAllowEmpty,
+    kAllowPipes,
     kInfer,
     kMakeProbe,
     kSeed,
@@ -38,6 +39,7 @@ constexpr option kOptions[] = {
     {"fill", required_argument, nullptr, 'f'},
     {"strict", no_argument, nullptr, kStrict},
     {"allow-empty", no_argument, nullptr, kAllowEmpty},
+    {"allow-pipes", no_argument, nullptr, kAllowPipes},
     {"infer", no_argument, nullptr, kInfer},
     {"make-probe", required_argument, nullptr, kMakeProbe},
     {"seed", required_argument, nullptr, kSeed},
@@ -106,6 +108,7 @@ Options ParseOptions(int argc, char** argv)
             break;
         case kStrict: options.strict = true; break;
         case kAllowEmpty: options.allowEmpty = true; break;
+        case kAllowPipes: options.allowPipes = true; break;
         case kInfer: options.infer = true; break;
         case kMakeProbe: options.makeProbe = optarg; break;
         case kFromNetlist: options.fromNetlist = optarg; break;
@@ -223,6 +226,10 @@ Conversion :
       --strict               refuse une source binaire plus courte que la capacité
       --allow-empty          accepte une source sans aucune donnée (image
                              entièrement remplie de l'octet de remplissage)
+      --allow-pipes          lit et écrit les tubes nommés (FIFO) donnés par
+                             leur chemin, en attendant le programme à l'autre
+                             bout ; sans elle, ils sont refusés (« - » désigne
+                             toujours l'entrée ou la sortie standard)
 Câblage d'après le dessin de la carte :
       --from-netlist=FICHIER lit le câblage dans une netlist KiCad (.net), un
                              circuit KiCad (.kicad_pcb) ou un schéma Eagle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "named_pipes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@ struct Options {
     bool verify = false;
     bool strict = false;
     bool allowEmpty = false;
+    bool allowPipes = false;
     bool help = false;
     bool version = false;
     uint8_t fill = 0xFF;
@@ -34,6 +37,12 @@ struct Options {
     uint64_t seed = 1;
     std::vector<std::string> operands;
 };
+
+// How the command's files treat a pipe named by a path.
+inline NamedPipes PipesOf(const Options& options)
+{
+    return options.allowPipes ? NamedPipes::Allowed : NamedPipes::Refused;
+}
 
 // Parses GNU-style options. Throws UsageError for an unknown option, a
 // missing or malformed value, or a wrong number of operands.

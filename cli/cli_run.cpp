@@ -65,7 +65,7 @@ BoardWiring Wiring(const Options& options)
 {
     if (!options.wiringFile)
         return WiringFromOptions(options);
-    SourceFile file(*options.wiringFile);
+    SourceFile file(*options.wiringFile, PipesOf(options));
     return NamingInput(file.Name(), [&] {
         return ReadWiringFile(ReadSmallFile(file, kMaxWiringFile, "un fichier de câblage"));
     });
@@ -80,7 +80,7 @@ void Verify(const std::string& temporary, const std::string& destination,
     rules.strict = true;
     rules.allowEmpty = true;
     rules.format = format;
-    SourceFile file(temporary);
+    SourceFile file(temporary, NamedPipes::Refused, destination);
     ImageBuffer readBack;
     try {
         readBack = LoadImage(file, rules, [](const std::string&) {}).bytes;
@@ -115,12 +115,12 @@ void Verify(const std::string& temporary, const std::string& destination,
 int RunCommand(const Options& options, const std::function<void(const std::string&)>& notice,
                const std::function<void(const std::string&)>& written)
 {
+    CheckPaths(options);
     if (options.infer)
         return InferCommand(options, notice);
     if (options.makeProbe) {
         if (!options.capacity)
             throw UsageError("--make-probe : précisez la capacité (--capacity)");
-        CheckPaths(options);
         WriteProbe(options,
                    OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); }));
         return 0;
@@ -136,9 +136,9 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
     } else {
         wiring = Wiring(options);
     }
-    CheckPaths(options);
     if (options.writeWiring || options.operands.empty()) {
-        WriteWiringText(options.writeWiring.value_or("-"), WiringFileText(wiring, notes));
+        WriteWiringText(options.writeWiring.value_or("-"), WiringFileText(wiring, notes),
+                        PipesOf(options));
         if (options.operands.empty())
             return 0;
     }
@@ -150,15 +150,17 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
         rules.format = InputFormat(*options.inputFormat);
     if (options.verify && IsStream(destination))
         throw UsageError("--verify relit la destination : ce doit être un fichier ordinaire");
-    if (const std::string refusal = WiringCheckText(wiring, options.descramble); !refusal.empty())
-        throw InputRefusal(refusal);
+    if (const std::string refusal = WiringCheckText(wiring, options.descramble); !refusal.empty()) {
+        const auto& origin = options.fromNetlist ? options.fromNetlist : options.wiringFile;
+        throw InputRefusal(origin ? *origin + ": " + refusal : refusal);
+    }
 
-    SourceFile file(source);
+    SourceFile file(source, PipesOf(options));
     const UnreachableFill unreachable =
         options.mirror ? std::nullopt : UnreachableFill(options.fill);
     const LoadedImage loaded = LoadImage(file, rules, notice);
     const ImageBuffer& input = loaded.bytes;
-    DestinationFile out(destination);
+    DestinationFile out(destination, PipesOf(options));
     if (format.format == Format::Binary && loaded.format == Format::Binary && wiring.Plain()) {
         // Binary to binary goes at memory speed: the whole image gathered at
         // once, a cache line at a time.

@@ -14,7 +14,8 @@ void CheckPaths(const Options& options);
 
 // Writes a wiring file's text to path, or "-" for standard output, in place
 // once complete.
-void WriteWiringText(const std::string& path, const std::string& text);
+void WriteWiringText(const std::string& path, const std::string& text,
+                     NamedPipes pipes = NamedPipes::Refused);
 
 // Writes an image, a piece at a time, in the format.
 void WriteImage(DestinationFile& out, const ImagePieces& image, const OutputFormat& format);

@@ -32,7 +32,7 @@ DesignWiring WiringOfDesign(const Options& options)
             OptionValue("--cpu-address", [&] { return PinNameList(*options.cpuAddress); });
     if (options.cpuData)
         parts.cpuData = OptionValue("--cpu-data", [&] { return PinNameList(*options.cpuData); });
-    SourceFile file(*options.fromNetlist);
+    SourceFile file(*options.fromNetlist, PipesOf(options));
     const Netlist design = NamingInput(file.Name(), [&] {
         return ReadDesign(file.Name(), ReadSmallFile(file, kMaxDesignFile, "un dessin de carte"));
     });

@@ -31,9 +31,15 @@ class Tracer {
 public:
     Tracer(const Netlist& design, const DesignParts& parts) : design_(design), parts_(parts)
     {
+        for (const auto& [reference, part] : design.parts)
+            for (const PartPin& pin : part.pins)
+                pinAt_.try_emplace({reference, pin.number}, &pin);
         for (size_t n = 0; n < design.nets.size(); ++n)
-            for (const NetNode& node : design.nets[n].nodes)
-                netOf_[{node.reference, node.pin}] = n;
+            for (const NetNode& node : design.nets[n].nodes) {
+                const auto [at, added] = netOf_.try_emplace({node.reference, node.pin}, n);
+                if (!added && at->second != n)
+                    secondNet_.try_emplace(at->first, n);
+            }
         for (const auto* list : {&parts.cpuAddress, &parts.cpuData})
             for (const std::string& name : *list)
                 if (!Pin(parts.cpu, name, true))
@@ -47,13 +53,31 @@ public:
 
     const PartPin* Pin(const std::string& reference, const std::string& key, bool byName) const
     {
+        if (!byName) {
+            const auto pin = pinAt_.find({reference, key});
+            return pin == pinAt_.end() ? nullptr : pin->second;
+        }
         const auto part = design_.parts.find(reference);
         if (part == design_.parts.end())
             return nullptr;
         for (const PartPin& pin : part->second.pins)
-            if ((byName ? Plain(pin.name).text == Plain(key).text : pin.number == key))
+            if (Plain(pin.name).text == Plain(key).text)
                 return &pin;
         return nullptr;
+    }
+
+    // The net a pin is on. A pin on two nets, as a damaged or hand-edited
+    // design may have, cannot be followed: it is refused, naming both.
+    std::optional<size_t> NetOf(const std::string& reference, const std::string& number) const
+    {
+        const auto net = netOf_.find({reference, number});
+        if (net == netOf_.end())
+            return std::nullopt;
+        if (const auto second = secondNet_.find(net->first); second != secondNet_.end())
+            throw InputRefusal("la broche " + reference + "." + number +
+                               " est sur deux réseaux, « " + design_.nets[net->second].name +
+                               " » et « " + design_.nets[second->second].name + " »");
+        return net->second;
     }
 
     // The memory pin and the net it is on, as refusals name them: "A14
@@ -96,16 +120,16 @@ public:
             bool inverted;
             std::string path;
         };
-        const auto startNet = netOf_.find({parts_.memory, start.number});
-        if (startNet == netOf_.end())
+        const auto startNet = NetOf(parts_.memory, start.number);
+        if (!startNet)
             throw InputRefusal("non connectée");
-        const Net& first = design_.nets[startNet->second];
+        const Net& first = design_.nets[*startNet];
         if (!PowerLevel(first.name) &&
             std::all_of(first.nodes.begin(), first.nodes.end(),
                         [&](const NetNode& node) { return node.reference == parts_.memory; }))
             throw InputRefusal("non connectée");
-        std::vector<State> level{{startNet->second, false, Where(parts_.memory, start)}};
-        std::set<size_t> seen{startNet->second};
+        std::vector<State> level{{*startNet, false, Where(parts_.memory, start)}};
+        std::set<size_t> seen{*startNet};
         std::set<std::string> drivers;
         for (int hops = 0; hops <= kMaxHops && !level.empty(); ++hops) {
             std::vector<Reached> found;
@@ -156,6 +180,7 @@ private:
         if (partAt == design_.parts.end() || !pin)
             return;
         const Part& part = partAt->second;
+        NetOf(node.reference, node.pin);
         const std::string here = state.path + kArrow + Where(node.reference, *pin);
         if (node.reference == parts_.cpu) {
             if (const auto line = CpuLine(*pin, address))
@@ -169,12 +194,12 @@ private:
             drivers.insert(node.reference + (part.value.empty() ? "" : " (" + part.value + ")"));
             return;
         }
-        const auto net = netOf_.find({node.reference, partner->number});
-        if (net == netOf_.end() || !seen.insert(net->second).second)
+        const auto net = NetOf(node.reference, partner->number);
+        if (!net || !seen.insert(*net).second)
             return;
         const bool inverting =
             InvertingPart(part) || Plain(pin->name).activeLow != Plain(partner->name).activeLow;
-        next.push_back({net->second, state.inverted != inverting,
+        next.push_back({*net, state.inverted != inverting,
                         here + kArrow + Where(node.reference, *partner)});
     }
 
@@ -195,7 +220,9 @@ private:
 
     const Netlist& design_;
     const DesignParts& parts_;
+    std::map<std::pair<std::string, std::string>, const PartPin*> pinAt_;
     std::map<std::pair<std::string, std::string>, size_t> netOf_;
+    std::map<std::pair<std::string, std::string>, size_t> secondNet_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interrupt_cleanup.h"
+#include "named_pipes.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,9 @@ bool IsStream(const std::string& path);
 // was. Every failure throws FileFailure naming the path.
 class DestinationFile {
 public:
-    explicit DestinationFile(const std::string& path);
+    // A pipe named by a path is refused as not a file unless pipes are
+    // allowed; only such a pipe's open waits.
+    explicit DestinationFile(const std::string& path, NamedPipes pipes = NamedPipes::Refused);
     ~DestinationFile();
     DestinationFile(const DestinationFile&) = delete;
     DestinationFile& operator=(const DestinationFile&) = delete;
@@ -36,7 +39,7 @@ public:
     // Syncs and closes what was written; a temporary can then be read back.
     void Finish();
 
-    // The temporary file, empty for a stream.
+    // A path that opens the temporary file, empty for a stream.
     const std::string& TemporaryPath() const { return temporary_; }
 
     // Renames the finished temporary over the destination and syncs its
@@ -47,7 +50,8 @@ private:
     std::string name_;      // as the user wrote it
     std::string target_;    // the file replaced, links followed
     std::string temporary_; // beside the target
-    intptr_t file_ = -1; // a descriptor, or on Windows a handle
+    intptr_t file_ = -1;  // a descriptor, or on Windows a handle
+    bool unnamed_ = false; // the temporary has no name until Commit()
     std::unique_ptr<InterruptCleanup> cleanup_;
 };
 

@@ -5,8 +5,11 @@
 #include "remap/descriptor_io_posix.h"
 #include "remap/error_codes.h"
 
+#include "remap/exception.h"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -61,10 +64,71 @@ mode_t NewFileMode(const std::string& target)
     return 0666 & ~mask;
 }
 
-void SyncFolder(const std::string& file)
+std::string FolderPath(const std::string& file)
 {
     const std::string folder = FolderOf(file);
-    const std::string path = folder.empty() ? "." : folder;
+    return folder.empty() ? "." : folder;
+}
+
+// Unnamed files are named through /proc, which a container may lack.
+bool ProcFdUsable()
+{
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+// Gives the unnamed file open at fdPath a free name beside target, and
+// returns it.
+std::string LinkBeside(const std::string& fdPath, const std::string& target)
+{
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = FolderOf(target) + ".ravelpin-";
+        for (int n = 0; n < 6; ++n)
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST)
+            ThrowLastError(FileOp::Open, name);
+    }
+    ThrowError(EEXIST, FileOp::Open, FolderOf(target) + ".ravelpin-XXXXXX");
+}
+
+// Opens a device for writing without waiting. A pipe waits for its reader,
+// when that was asked for.
+int OpenDevice(const std::string& path, NamedPipes pipes)
+{
+    struct stat named {};
+    if (pipes == NamedPipes::Allowed && ::stat(path.c_str(), &named) == 0 &&
+        S_ISFIFO(named.st_mode)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            ThrowLastError(FileOp::Open, path);
+        return fd;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (fd < 0) {
+        if (errno == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
+            throw NotAFileError(path);
+        ThrowLastError(FileOp::Open, path);
+    }
+    if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+            throw NotAFileError(path);
+        ThrowError(err, FileOp::Open, path);
+    }
+    return fd;
+}
+
+void SyncFolder(const std::string& file)
+{
+    const std::string path = FolderPath(file);
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         ThrowLastError(FileOp::Open, path);
@@ -86,7 +150,7 @@ bool IsStream(const std::string& path)
            (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode));
 }
 
-DestinationFile::DestinationFile(const std::string& path)
+DestinationFile::DestinationFile(const std::string& path, NamedPipes pipes)
     : name_(path == "-" ? kStandardOutput : path)
 {
     if (path == "-") {
@@ -96,24 +160,39 @@ DestinationFile::DestinationFile(const std::string& path)
     Naming(name_, [&] {
         // A temporary renamed over a device would replace the device itself.
         if (IsStream(path)) {
-            file_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-            if (file_ < 0)
-                ThrowLastError(FileOp::Open, path);
+            file_ = OpenDevice(path, pipes);
             return;
         }
         target_ = Target(path);
-        // A short fixed name always fits where the destination's name fits.
-        std::string temporary = FolderOf(target_) + ".ravelpin-XXXXXX";
-        file_ = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (file_ < 0)
-            ThrowLastError(FileOp::Open, temporary);
-        temporary_ = temporary;
-        cleanup_ = std::make_unique<InterruptCleanup>(temporary_);
-        if (::fchmod(Fd(file_), NewFileMode(target_)) != 0) {
+        struct stat info {};
+        if (::stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            ThrowError(EISDIR, FileOp::Open, path);
+        const mode_t mode = NewFileMode(target_);
+        // An unnamed file vanishes with the process, however it ends; it is
+        // given a name only when complete.
+        file_ = ProcFdUsable() ? ::open(FolderPath(target_).c_str(),
+                                        O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                               : -1;
+        if (file_ >= 0) {
+            temporary_ = "/proc/self/fd/" + std::to_string(file_);
+            unnamed_ = true;
+            cleanup_ = std::make_unique<InterruptCleanup>("");
+        } else {
+            // A short fixed name always fits where the destination's name fits.
+            std::string temporary = FolderOf(target_) + ".ravelpin-XXXXXX";
+            file_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+            if (file_ < 0)
+                ThrowLastError(FileOp::Open, temporary);
+            temporary_ = temporary;
+            cleanup_ = std::make_unique<InterruptCleanup>(temporary_);
+        }
+        if (::fchmod(Fd(file_), mode) != 0) {
             const int err = errno;
             ::close(Fd(file_));
             file_ = -1;
-            ::unlink(temporary_.c_str());
+            if (!unnamed_)
+                ::unlink(temporary_.c_str());
+            cleanup_.reset();
             ThrowError(err, FileOp::Write, path);
         }
     });
@@ -123,7 +202,7 @@ DestinationFile::~DestinationFile()
 {
     if (file_ > STDOUT_FILENO)
         ::close(Fd(file_));
-    if (cleanup_)
+    if (cleanup_ && !unnamed_)
         ::unlink(temporary_.c_str());
 }
 
@@ -142,7 +221,9 @@ void DestinationFile::Finish()
         }
         if (::fsync(Fd(file_)) != 0)
             ThrowLastError(FileOp::Write, name_);
-        if (::close(Fd(std::exchange(file_, -1))) != 0)
+        // An unnamed file lives as long as its descriptor: it is closed once
+        // it has a name.
+        if (!unnamed_ && ::close(Fd(std::exchange(file_, -1))) != 0)
             ThrowLastError(FileOp::Close, name_);
     });
 }
@@ -153,10 +234,20 @@ void DestinationFile::Commit()
         return;
     Naming(name_, [&] {
         cleanup_->Release([&] {
-            if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+            if (unnamed_) {
+                const std::string named = LinkBeside(temporary_, target_);
+                if (::rename(named.c_str(), target_.c_str()) != 0) {
+                    const int err = errno;
+                    ::unlink(named.c_str());
+                    ThrowError(err, FileOp::Open, target_);
+                }
+            } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
                 ThrowLastError(FileOp::Open, target_);
+            }
         });
         cleanup_.reset();
+        if (unnamed_ && ::close(Fd(std::exchange(file_, -1))) != 0)
+            ThrowLastError(FileOp::Close, name_);
         SyncFolder(target_);
     });
 }

@@ -52,7 +52,7 @@ bool IsStream(const std::string& path)
     return stream;
 }
 
-DestinationFile::DestinationFile(const std::string& path)
+DestinationFile::DestinationFile(const std::string& path, NamedPipes)
     : name_(path == "-" ? kStandardOutput : path)
 {
     if (path == "-") {

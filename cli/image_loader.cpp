@@ -194,12 +194,20 @@ LoadedImage LoadImage(SourceFile& source, const LoadRules& rules,
         content = content.subspan(kByteOrderMark.size());
 
     std::string said;
-    ImageBuffer image = NamingInput(source.Name(), [&] {
-        Loader loader(source, rules);
-        return format == Format::Binary     ? loader.Binary(content, said)
-               : format == Format::IntelHex ? loader.Records<IntelHexReader>(content)
-                                            : loader.Records<SRecordReader>(content);
-    });
+    ImageBuffer image;
+    try {
+        image = NamingInput(source.Name(), [&] {
+            Loader loader(source, rules);
+            return format == Format::Binary     ? loader.Binary(content, said)
+                   : format == Format::IntelHex ? loader.Records<IntelHexReader>(content)
+                                                : loader.Records<SRecordReader>(content);
+        });
+    } catch (const InputRefusal&) {
+        // A file cut or rewritten while it was read says nothing of its
+        // records.
+        source.CheckUnchanged();
+        throw;
+    }
     source.CheckUnchanged();
     if (!said.empty())
         notice(said);

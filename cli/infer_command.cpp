@@ -7,6 +7,7 @@
 #include "inference_report.h"
 
 #include "remap/capacity_table.h"
+#include "remap/file_system.h"
 #include "remap/line_weights.h"
 #include "remap/probe_image.h"
 #include "remap/wiring_inference.h"
@@ -53,7 +54,7 @@ void WriteProbe(const Options& options, int lines)
     const OutputFormat format = ChooseOutputFormat(options.outputFormat, path, lines);
     const ImageBuffer probe = ProbeImage(lines, options.seed);
     const std::span<const uint8_t> bytes = probe.Bytes();
-    DestinationFile out(path);
+    DestinationFile out(path, PipesOf(options));
     WriteImage(out,
                {bytes.size(),
                 [&](size_t first, std::span<uint8_t> piece) {
@@ -66,18 +67,21 @@ void WriteProbe(const Options& options, int lines)
 
 int InferCommand(const Options& options, const std::function<void(const std::string&)>& notice)
 {
-    CheckPaths(options);
     // The reverse-engineer holds the dump first and the image it should give.
     const std::string& image = options.operands.at(options.descramble ? 1 : 0);
     const std::string& readBack = options.operands.at(options.descramble ? 0 : 1);
+    if (image == readBack || SameFile(image, readBack))
+        throw InputRefusal("« " + image + " » et « " + readBack +
+                           " » sont un seul fichier : l'image et la relecture doivent être "
+                           "deux fichiers");
     LoadRules rules{InferenceLines(options, image), options.fill, true, false, {}};
     if (options.inputFormat)
         rules.format = InputFormat(*options.inputFormat);
     if (options.makeProbe)
         WriteProbe(options, rules.lines);
-    SourceFile imageFile(image);
+    SourceFile imageFile(image, PipesOf(options));
     const LoadedImage seen = LoadImage(imageFile, rules, notice);
-    SourceFile readBackFile(readBack);
+    SourceFile readBackFile(readBack, PipesOf(options));
     const LoadedImage burnt = LoadImage(readBackFile, rules, notice);
     const InferredWiring found = InferWiring(seen.bytes.Bytes(), burnt.bytes.Bytes());
 
@@ -98,7 +102,7 @@ int InferCommand(const Options& options, const std::function<void(const std::str
                                    : doubt);
         return 1;
     }
-    WriteWiringText(options.writeWiring.value_or("-"), report);
+    WriteWiringText(options.writeWiring.value_or("-"), report, PipesOf(options));
     if (doubt.empty())
         return 0;
     notice(doubt);

@@ -5,7 +5,7 @@
 
 namespace ravelpin::cli {
 
-// For its lifetime, SIGINT, SIGTERM or SIGHUP first removes the named
+// For its lifetime, SIGINT, SIGTERM, SIGHUP or SIGQUIT first removes the named
 // temporary file, then ends the process by that signal as it would have
 // without, so the shell still sees 128 + the signal. A signal the process
 // ignores stays ignored. One at a time.

@@ -7,7 +7,7 @@ namespace ravelpin::cli {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Read by the handler: set and cleared only while the signals are blocked.
 const char* volatile gTemporary = nullptr;

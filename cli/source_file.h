@@ -1,5 +1,7 @@
 #pragma once
 
+#include "named_pipes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,8 +14,11 @@ namespace ravelpin::cli {
 // never a crash. Every failure throws FileFailure naming the file.
 class SourceFile {
 public:
-    // Opens path; a folder is refused as the system refuses to read one.
-    explicit SourceFile(const std::string& path);
+    // Opens path, named name in messages when one is given. A folder is
+    // refused as the system refuses to read one, and a pipe named by a path
+    // as not a file unless pipes are allowed; only such a pipe's open waits.
+    explicit SourceFile(const std::string& path, NamedPipes pipes = NamedPipes::Refused,
+                        const std::string& name = {});
     ~SourceFile();
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;

@@ -4,6 +4,7 @@
 
 #include "remap/descriptor_io_posix.h"
 #include "remap/error_codes.h"
+#include "remap/exception.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,10 +29,12 @@ int64_t Nanoseconds(const struct timespec& time)
 
 } // namespace
 
-SourceFile::SourceFile(const std::string& path) : name_(path == "-" ? kStandardInput : path)
+SourceFile::SourceFile(const std::string& path, NamedPipes pipes, const std::string& name)
+    : name_(!name.empty() ? name : path == "-" ? kStandardInput : path)
 {
     owned_ = path != "-";
-    file_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    // Opening a pipe nobody writes would wait for ever.
+    file_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : STDIN_FILENO;
     const int err = errno;
     struct stat info {};
     try {
@@ -42,6 +45,20 @@ SourceFile::SourceFile(const std::string& path) : name_(path == "-" ? kStandardI
                 ThrowLastError(FileOp::Open, path);
             if (S_ISDIR(info.st_mode))
                 ThrowError(EISDIR, FileOp::Open, path);
+            if (!owned_)
+                return;
+            if (S_ISSOCK(info.st_mode) || (S_ISFIFO(info.st_mode) && pipes == NamedPipes::Refused))
+                throw NotAFileError(path);
+            if (S_ISFIFO(info.st_mode)) {
+                // Read at once, a pipe without a writer yet would seem empty:
+                // it is opened again, waiting for its writer as asked.
+                ::close(Fd(file_));
+                file_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                if (Fd(file_) < 0)
+                    ThrowLastError(FileOp::Open, path);
+            } else if (::fcntl(Fd(file_), F_SETFL, ::fcntl(Fd(file_), F_GETFL) & ~O_NONBLOCK) != 0) {
+                ThrowLastError(FileOp::Open, path);
+            }
         });
     } catch (...) {
         if (owned_ && Fd(file_) >= 0)

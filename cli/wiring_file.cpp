@@ -35,13 +35,41 @@ Assignment ParseAssignment(std::string_view text)
             ParseEntry(text.substr(equals + 1), side, limit, side == 'A')};
 }
 
+// A comment's longest text, so that its line stays within what the reader
+// takes.
+constexpr size_t kMaxNote = kMaxRecordLine - 64;
+
+// A note as a comment can carry it: a control byte would end the line or the
+// text (0x1A) when read back, so it is written as \xHH; a note too long for a
+// line is cut, short of a character's middle, and ends in "...".
+std::string CommentText(std::string_view note)
+{
+    std::string text;
+    for (const char c : note) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            text += "\\x";
+            AppendHexByte(text, byte);
+        } else {
+            text += c;
+        }
+    }
+    if (text.size() <= kMaxNote)
+        return text;
+    size_t cut = kMaxNote - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "...";
+}
+
 // "A3 = /A7", and its comment in a column of its own.
 std::string WiringLine(char prefix, size_t number, const std::string& entry,
                        const std::string& note)
 {
     std::string line = prefix + std::to_string(number) + " = " + entry;
     if (!note.empty())
-        line += std::string(line.size() < 14 ? 14 - line.size() : 1, ' ') + "# " + note;
+        line += std::string(line.size() < 14 ? 14 - line.size() : 1, ' ') + "# " +
+                CommentText(note);
     return line + "\n";
 }
 
@@ -49,6 +77,9 @@ std::string WiringLine(char prefix, size_t number, const std::string& entry,
 
 BoardWiring ReadWiringFile(std::string_view text)
 {
+    // As editors save it on Windows.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     std::optional<int> lines;
     std::vector<std::pair<uint64_t, Assignment>> assignments; // line number, assignment
     LineSplitter splitter([&](uint64_t number, std::string_view line) {

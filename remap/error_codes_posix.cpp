@@ -81,7 +81,9 @@ std::string SystemReason(int err)
     case ENOLCK: return "verrouillage impossible";
     case EXDEV: return "lien entre périphériques différents";
     case EEXIST: return "le fichier existe";
-    default: return "erreur système " + std::to_string(err) + " (" + std::strerror(err) + ")";
+    case EBADF: return "flux fermé ou descripteur incorrect";
+    case ENOTSUP: return "opération non prise en charge";
+    default: return "erreur système " + std::to_string(err);
     }
 }
 

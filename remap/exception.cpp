@@ -24,6 +24,11 @@ EInOutError::EInOutError(int32_t code, std::string reason, std::string diagnosti
 {
 }
 
+EInOutError NotAFileError(const std::string& path)
+{
+    return EInOutError(5, "ce n'est pas un fichier", "open(" + path + "): not a file");
+}
+
 std::string FailureMessage(const std::exception_ptr& failure)
 {
     try {

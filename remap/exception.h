@@ -42,6 +42,10 @@ private:
     std::string diagnostic_;
 };
 
+// What opening a pipe, socket or folder where a file is wanted fails with:
+// code 5, "ce n'est pas un fichier".
+EInOutError NotAFileError(const std::string& path);
+
 // Text of an I/O error code: the table's row, else "Erreur E/S <code>".
 std::string IoMessageText(int32_t code);
 

@@ -1,8 +1,19 @@
 #include "file_system.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ravelpin {
+
+namespace {
+
+FileIdentity Identity(const struct stat& info)
+{
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+            S_ISREG(info.st_mode)};
+}
+
+} // namespace
 
 bool FileExists(const std::string& path)
 {
@@ -10,12 +21,20 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool SameFile(const std::string& first, const std::string& second)
+std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return Identity(info);
+}
+
+std::optional<FileIdentity> IdentityOf(StandardStream stream)
+{
+    struct stat info {};
+    if (::fstat(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO, &info) != 0)
+        return std::nullopt;
+    return Identity(info);
 }
 
 } // namespace ravelpin

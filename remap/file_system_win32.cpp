@@ -9,23 +9,15 @@ namespace ravelpin {
 
 namespace {
 
-// The volume and index that name a file whatever path leads to it.
-bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& information)
+std::optional<FileIdentity> IdentityOfHandle(HANDLE file)
 {
-    std::wstring wide;
-    try {
-        wide = WidePath(path, FileOp::Open);
-    } catch (const EInOutError&) {
-        return false;
-    }
-    const HANDLE file =
-        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool known = ::GetFileInformationByHandle(file, &information);
-    ::CloseHandle(file);
-    return known;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file, &information))
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
+                        !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                            ::GetFileType(file) == FILE_TYPE_DISK};
 }
 
 } // namespace
@@ -40,13 +32,31 @@ bool FileExists(const std::string& path)
     }
 }
 
-bool SameFile(const std::string& first, const std::string& second)
+std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
-    BY_HANDLE_FILE_INFORMATION a{};
-    BY_HANDLE_FILE_INFORMATION b{};
-    return Identity(first, a) && Identity(second, b) &&
-           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    std::wstring wide;
+    try {
+        wide = WidePath(path, FileOp::Open);
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+    const HANDLE file =
+        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const auto identity = IdentityOfHandle(file);
+    ::CloseHandle(file);
+    return identity;
+}
+
+std::optional<FileIdentity> IdentityOf(StandardStream stream)
+{
+    const HANDLE file =
+        ::GetStdHandle(stream == StandardStream::Input ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
+    if (file == nullptr || file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    return IdentityOfHandle(file);
 }
 
 } // namespace ravelpin

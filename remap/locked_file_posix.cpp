@@ -12,11 +12,6 @@ namespace ravelpin {
 
 namespace {
 
-[[noreturn]] void NotAFile(const std::string& path)
-{
-    throw EInOutError(5, "ce n'est pas un fichier", "open(" + path + "): not a file");
-}
-
 bool Acceptable(const struct stat& info, OpenAs as)
 {
     if (as == OpenAs::Intermediate)
@@ -35,7 +30,7 @@ int OpenLocked(const std::string& path, int flags, short lockType, OpenAs as)
         // A pipe that nobody reads refuses a writer that will not wait.
         struct stat info {};
         if (errno == ENXIO && ::stat(path.c_str(), &info) == 0 && !Acceptable(info, as))
-            NotAFile(path);
+            throw NotAFileError(path);
         ThrowLastError(FileOp::Open, path);
     }
     const auto fail = [&](auto&& raise) {
@@ -48,7 +43,7 @@ int OpenLocked(const std::string& path, int flags, short lockType, OpenAs as)
     if (::fstat(fd, &info) != 0)
         fail([&] { ThrowLastError(FileOp::Open, path); });
     if (!Acceptable(info, as))
-        fail([&] { NotAFile(path); });
+        fail([&] { throw NotAFileError(path); });
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         fail([&] { ThrowLastError(FileOp::Open, path); });
 

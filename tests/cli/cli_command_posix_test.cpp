@@ -42,7 +42,7 @@ TEST_F(CliTest, WritesIntoAPipeWithoutReplacingIt)
         std::ifstream in("pipe.bin", std::ios::binary);
         piped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     });
-    const auto run = RunCli(With(kSwapped, {"source.bin", "pipe.bin"}));
+    const auto run = RunCli(With(kSwapped, {"--allow-pipes", "source.bin", "pipe.bin"}));
     reader.join();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(piped, AsText(ReadBytes("burn.bin")));

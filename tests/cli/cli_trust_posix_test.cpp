@@ -98,15 +98,15 @@ TEST_F(CliTest, StopsReadingAnEndlessSourceAsSoonAsItIsTooLong)
     const std::vector<Case> cases{
         {"zeros",
          "\0"s,
-         {"-c", "4Ko", "endless", "out.bin"},
+         {"-c", "4Ko", "--allow-pipes", "endless", "out.bin"},
          "endless: des données se trouvent au-delà"},
         {"records",
          ":0100000041BE\n",
-         {"-c", "4Ko", "endless", "out.bin"},
+         {"-c", "4Ko", "--allow-pipes", "endless", "out.bin"},
          "endless: plus de 327680 octets de texte : trop pour des enregistrements de 4Ko"},
         {"a wiring file",
          "# board\n",
-         {"--wiring", "endless", "source.bin", "out.bin"},
+         {"--wiring", "endless", "--allow-pipes", "source.bin", "out.bin"},
          "endless: plus de 1048576 octets : ce n'est pas un fichier de câblage"},
     };
     for (const auto& [name, unit, args, message] : cases) {

@@ -84,7 +84,7 @@ TEST_F(CliTest, NeverWritesOverItsOwnInputs)
         {With(kSwapped, {"--write-wiring", "out.bin", "fw.bin", "out.bin"}),
          "Le fichier de câblage à écrire est identique à « out.bin »"},
         {{"--wiring", "board.wiring", "fw.bin", "board.wiring"},
-         "Le fichier de destination est identique au fichier de câblage"},
+         "Le fichier de destination est identique à « board.wiring »"},
     };
     for (const auto& [args, message] : cases) {
         const auto run = RunCli(args);
