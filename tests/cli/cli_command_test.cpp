@@ -330,6 +330,39 @@ TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
     }
 }
 
+TEST(WiringFile, ReadsBackAsItselfWhateverItsNotesHold)
+{
+    BoardWiring wiring = IdentityWiring(15);
+    std::swap(wiring.address[0], wiring.address[1]);
+    wiring.address[14] = kTiedHigh;
+    wiring.addressInverted = 1u << 3;
+    std::swap(wiring.data[0], wiring.data[7]);
+    wiring.dataInverted = 1u << 5;
+    const auto same = [&](const BoardWiring& read) {
+        return read.lines == wiring.lines &&
+               std::equal(wiring.address.begin(), wiring.address.begin() + 15,
+                          read.address.begin()) &&
+               read.data == wiring.data && read.addressInverted == wiring.addressInverted &&
+               read.dataInverted == wiring.dataInverted;
+    };
+    // What a design's pin or net name may hold, byte by byte, and a name far
+    // longer than a line.
+    std::vector<std::string> names{"U2." + std::string(3000, 'x') + " A0"};
+    for (int byte = 0; byte < 256; ++byte)
+        names.push_back("U2.10 A" + std::string(1, static_cast<char>(byte)) + "0 \xE2\x86\x92 U1.2");
+    for (const std::string& name : names) {
+        cli::WiringNotes notes;
+        notes.address.assign(15, name);
+        notes.data.fill(name);
+        const std::string text = cli::WiringFileText(wiring, notes);
+        try {
+            EXPECT_TRUE(same(cli::ReadWiringFile(text))) << text;
+        } catch (const InputRefusal& refusal) {
+            ADD_FAILURE() << refusal.Message() << "\n" << text;
+        }
+    }
+}
+
 TEST_F(CliTest, AWiringFileWithABadLineIsRefused)
 {
     WriteBytes("source.bin", PatternBytes(8192));

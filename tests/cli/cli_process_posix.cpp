@@ -89,7 +89,6 @@ CliChild::CliChild(const CliRun& run) : files_(std::make_unique<Files>())
         if (run.fileSizeLimit > 0) {
             const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
                                static_cast<rlim_t>(run.fileSizeLimit)};
-            ::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (run.unprivileged && ::geteuid() == 0 &&

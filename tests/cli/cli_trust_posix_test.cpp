@@ -157,37 +157,41 @@ bool HasTouched(pid_t pid, const std::string& path)
 TEST_F(CliTest, ASourceShrinkingWhileItIsReadIsReportedNotACrash)
 {
     WriteBytes("source.bin", PatternBytes(131072));
-    const std::string source = fs::absolute("source.bin").string();
-    CliRun run({"-c", "128Ko", "source.bin", "out.bin"});
-    // Each read and close of the source waits a second, so the file can be
-    // cut between two of them.
-    run.wrapper = {"strace",
-                   "-f",
-                   "-qq",
-                   "-o",
-                   "/dev/null",
-                   "-P",
-                   source,
-                   "-e",
-                   "trace=read,close",
-                   "-e",
-                   "inject=read:delay_exit=1000000",
-                   "-e",
-                   "inject=close:delay_enter=1000000"};
-    CliChild child(run);
-    bool touched = false;
-    for (int tries = 0; tries < 1000 && !touched; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        touched = HasTouched(Tracee(child.Pid()), source);
+    // Cut in the middle of a record, a HEX file would read as a faulty one.
+    ASSERT_EQ(RunCli({"-c", "128Ko", "source.bin", "source.hex"}).status, 0);
+    for (const std::string name : {"source.bin", "source.hex"}) {
+        const std::string source = fs::absolute(name).string();
+        CliRun run({"-c", "128Ko", name, "out.bin"});
+        // Each read and close of the source waits a second, so the file can be
+        // cut between two of them.
+        run.wrapper = {"strace",
+                       "-f",
+                       "-qq",
+                       "-o",
+                       "/dev/null",
+                       "-P",
+                       source,
+                       "-e",
+                       "trace=read,close",
+                       "-e",
+                       "inject=read:delay_exit=1000000",
+                       "-e",
+                       "inject=close:delay_enter=1000000"};
+        CliChild child(run);
+        bool touched = false;
+        for (int tries = 0; tries < 1000 && !touched; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            touched = HasTouched(Tracee(child.Pid()), source);
+        }
+        ASSERT_TRUE(touched) << name;
+        fs::resize_file(name, 1001);
+        const auto result = child.Wait();
+        EXPECT_EQ(result.signal, 0) << name << " ended by signal " << result.signal;
+        EXPECT_EQ(result.status, 2) << name;
+        EXPECT_EQ(result.err,
+                  "ravelpin-cli: « " + name + " » : le fichier a changé pendant sa lecture\n");
+        EXPECT_FALSE(fs::exists("out.bin"));
     }
-    ASSERT_TRUE(touched);
-    fs::resize_file("source.bin", 1000);
-    const auto result = child.Wait();
-    EXPECT_EQ(result.signal, 0) << "ended by signal " << result.signal;
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err,
-              "ravelpin-cli: « source.bin » : le fichier a changé pendant sa lecture\n");
-    EXPECT_FALSE(fs::exists("out.bin"));
 }
 
 TEST_F(CliTest, SyncsTheFileBeforeTheRenameAndTheFolderAfterIt)
@@ -235,7 +239,8 @@ Interrupted InterruptWhileWriting(int signal, bool ignored)
 
 TEST_F(CliTest, AnInterruptedWriteRemovesItsTemporaryAndEndsByTheSignal)
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // SIGKILL cannot be caught: the temporary has no name to leave behind.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGKILL}) {
         WriteBytes("burn.bin", {1, 2, 3});
         const auto ended = InterruptWhileWriting(signal, false);
         EXPECT_TRUE(ended.bySignal) << signal;

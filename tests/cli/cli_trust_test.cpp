@@ -96,6 +96,43 @@ TEST_F(CliTest, NeverWritesOverItsOwnInputs)
     }
 }
 
+TEST_F(CliTest, EveryRefusalNamesItsFileAndWhatIsWrong)
+{
+    WriteBytes("fw.bin", PatternBytes(8192));
+    const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    WriteBytes("bom.wiring", text("\xEF\xBB\xBF" "8Ko\r\nA0 = A1\r\nA1 = A0\r\n"));
+    WriteBytes("nul.wiring", text("8Ko\nA3 = A\0" "7\n"s));
+    WriteBytes("outside.wiring", text("8Ko\nA3 = A15\n"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{"--wiring", "bom.wiring", "fw.bin", "bom.bin"}, 0, ""},
+        {{"--wiring", "nul.wiring", "fw.bin", "out.bin"},
+         1,
+         "ravelpin-cli: nul.wiring:2: ligne inconnue « A\\x007 » : A0 à A23 attendu\n"},
+        {{"--wiring", "outside.wiring", "fw.bin", "out.bin"},
+         1,
+         "ravelpin-cli: outside.wiring: Le câblage de la broche A3 fait lire au-delà de la fin de "
+         "l'image\n"},
+        {{"--infer", "fw.bin", "./fw.bin"},
+         1,
+         "ravelpin-cli: « fw.bin » et « ./fw.bin » sont un seul fichier : l'image et la relecture "
+         "doivent être deux fichiers\n"},
+        {With(kSwapped, {"fw.bin", "."}), 2, "ravelpin-cli: « . » : c'est un dossier (Erreur E/S 5)\n"},
+    };
+    for (const auto& [args, status, err] : cases) {
+        const auto run = RunCli(args);
+        EXPECT_EQ(run.status, status) << args[1] << ": " << run.err;
+        EXPECT_EQ(run.err, err);
+        EXPECT_FALSE(fs::exists("out.bin"));
+    }
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"bom.bin", "bom.wiring", "fw.bin",
+                                                       "nul.wiring", "outside.wiring"}));
+}
+
 // Runs a command in this process with a seam that spoils the temporary
 // destination before it is checked.
 void RunSpoiling(const std::vector<std::string>& args,
@@ -138,6 +175,9 @@ TEST_F(CliTest, AFailedCheckLeavesTheOldDestinationAsItWas)
             ADD_FAILURE() << destination << ": a spoilt destination passed its check";
         } catch (const cli::VerifyFailure& failure) {
             EXPECT_NE(failure.Message().find(message), std::string::npos) << failure.Message();
+            // The user knows the destination, not the temporary beside it.
+            EXPECT_EQ(failure.Message().find("ravelpin-"), std::string::npos) << failure.Message();
+            EXPECT_EQ(failure.Message().find("/proc/"), std::string::npos) << failure.Message();
         }
         EXPECT_EQ(ReadBytes(destination), (Bytes{1, 2, 3})) << destination;
         EXPECT_EQ(fs::last_write_time(destination), before) << destination;
