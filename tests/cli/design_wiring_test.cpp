@@ -200,6 +200,25 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
         }
 }
 
+TEST(DesignWiring, RefusesAPinOnTwoNetsNamingBoth)
+{
+    Board board = Base();
+    board.Connect("/EXTRA", {{"U2", "A3"}, {"U1", "A9"}});
+    for (const auto format : {testing::DesignFormat::KicadNetlist,
+                              testing::DesignFormat::OldKicadNetlist, testing::DesignFormat::Eagle}) {
+        try {
+            WiringFromDesign(ReadDesign("board", testing::Written(board, format)),
+                             {"U2", "U1", std::nullopt, {}, {}});
+            ADD_FAILURE() << static_cast<int>(format) << ": resolved through one of its nets";
+        } catch (const InputRefusal& refusal) {
+            EXPECT_NE(refusal.Message().find("U2 A3"), std::string::npos) << refusal.Message();
+            EXPECT_NE(refusal.Message().find("est sur deux réseaux, « /A3 » et « /EXTRA »"),
+                      std::string::npos)
+                << refusal.Message();
+        }
+    }
+}
+
 TEST(DesignWiring, NotesThePathOfEachLine)
 {
     Board board;
