@@ -203,18 +203,37 @@ private:
                         here + kArrow + Where(node.reference, *partner)});
     }
 
+    // A part's pins read as pass-through pins once, grouped by channel, so
+    // that a part of thousands of pins is not read again at each of them.
+    struct PassIndex {
+        std::vector<std::optional<PassPin>> pins;
+        std::map<std::string, std::vector<size_t>> byChannel;
+    };
+
+    const PassIndex& PassPinsOf(const Part& part) const
+    {
+        const auto [at, added] = passIndex_.try_emplace(part.reference);
+        if (added)
+            for (size_t n = 0; n < part.pins.size(); ++n) {
+                at->second.pins.push_back(PassThroughPin(part.pins[n]));
+                if (const auto& pass = at->second.pins.back())
+                    at->second.byChannel[pass->channel].push_back(n);
+            }
+        return at->second;
+    }
+
     // The pin that passes on what this one receives, or nullptr.
-    static const PartPin* Partner(const Part& part, const PartPin& pin)
+    const PartPin* Partner(const Part& part, const PartPin& pin) const
     {
         if (SeriesResistor(part))
             return &part.pins[part.pins[0].number == pin.number ? 1 : 0];
-        const auto own = PassThroughPin(pin);
-        if (!own)
+        const PassIndex& index = PassPinsOf(part);
+        const auto own = static_cast<size_t>(&pin - part.pins.data());
+        if (!index.pins[own])
             return nullptr;
-        for (const PartPin& other : part.pins)
-            if (const auto theirs = PassThroughPin(other);
-                &other != &pin && theirs && PassesThrough(*own, *theirs))
-                return &other;
+        for (const size_t other : index.byChannel.at(index.pins[own]->channel))
+            if (other != own && PassesThrough(*index.pins[own], *index.pins[other]))
+                return &part.pins[other];
         return nullptr;
     }
 
@@ -223,6 +242,7 @@ private:
     std::map<std::pair<std::string, std::string>, const PartPin*> pinAt_;
     std::map<std::pair<std::string, std::string>, size_t> netOf_;
     std::map<std::pair<std::string, std::string>, size_t> secondNet_;
+    mutable std::map<std::string, PassIndex> passIndex_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,7 @@ Netlist EagleSchematic(std::string_view text)
             pinrefs.emplace_back(current, tag);
         }
     });
+    std::set<std::pair<std::string, std::string>> known; // part, pin
     for (const auto& pinref : pinrefs) {
         const size_t net = pinref.first;
         const Tag& tag = pinref.second;
@@ -144,10 +146,7 @@ Netlist EagleSchematic(std::string_view text)
         const std::string number = gated ? gate + "." + name : name;
         Part& part = netlist.parts[reference];
         part.reference = reference;
-        bool known = false;
-        for (const PartPin& pin : part.pins)
-            known = known || pin.number == number;
-        if (!known)
+        if (known.insert({reference, number}).second)
             part.pins.push_back({number, name, gated ? gate : ""});
         netlist.nets[net].nodes.push_back({reference, number});
     }

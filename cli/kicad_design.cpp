@@ -45,22 +45,29 @@ void AddPart(Netlist& netlist, const Part& part)
                            " » : annotez le schéma");
 }
 
-void AddPin(Part& part, const std::string& number, const std::string& name)
-{
-    for (PartPin& pin : part.pins)
-        if (pin.number == number) {
-            if (pin.name.empty())
-                pin.name = name;
-            return;
-        }
-    part.pins.push_back({number, name, ""});
-}
+// Adds pins to parts, each number once, finding a pin already added without
+// reading the part's other pins.
+class PinAdder {
+public:
+    void Add(Part& part, const std::string& number, const std::string& name)
+    {
+        const auto [at, added] = index_.try_emplace({part.reference, number}, part.pins.size());
+        if (added)
+            part.pins.push_back({number, name, ""});
+        else if (part.pins[at->second].name.empty())
+            part.pins[at->second].name = name;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, size_t> index_;
+};
 
 } // namespace
 
 Netlist KicadNetlist(const SExpression& design)
 {
     Netlist netlist;
+    PinAdder pins;
     const auto libparts = LibpartPins(design);
     if (const SExpression* components = design.Find("components"))
         for (const SExpression& comp : components->items) {
@@ -71,7 +78,7 @@ Netlist KicadNetlist(const SExpression& design)
                 const auto found = libparts.find({source->Value("lib"), source->Value("part")});
                 if (found != libparts.end())
                     for (const auto& [number, name] : found->second)
-                        AddPin(part, number, name);
+                        pins.Add(part, number, name);
             }
             AddPart(netlist, part);
         }
@@ -86,8 +93,9 @@ Netlist KicadNetlist(const SExpression& design)
                 const std::string reference = node.Value("ref");
                 const std::string number = node.Value("pin");
                 net.nodes.push_back({reference, number});
-                AddPin(netlist.parts[reference], number, node.Value("pinfunction"));
-                netlist.parts[reference].reference = reference;
+                Part& part = netlist.parts[reference];
+                part.reference = reference;
+                pins.Add(part, number, node.Value("pinfunction"));
             }
             netlist.nets.push_back(net);
         }
@@ -97,6 +105,7 @@ Netlist KicadNetlist(const SExpression& design)
 Netlist KicadBoard(const SExpression& design)
 {
     Netlist netlist;
+    PinAdder pins;
     std::map<std::string, size_t> netIndex;
     for (const SExpression& item : design.items) {
         if (item.Head() != "footprint" && item.Head() != "module")
@@ -118,7 +127,7 @@ Netlist KicadBoard(const SExpression& design)
             if (pad.Head() != "pad" || pad.items.size() < 2)
                 continue;
             const std::string number = pad.items[1].atom;
-            AddPin(part, number, pad.Value("pinfunction"));
+            pins.Add(part, number, pad.Value("pinfunction"));
             const SExpression* net = pad.Find("net");
             if (!net || net->items.size() < 3 || net->items[2].atom.empty())
                 continue;
