@@ -7,12 +7,17 @@
 //   same, with each process's peak memory as the counter peak_MiB;
 // - srec_cat's bit-reverse filter over 16 MiB, a whole-image job of its own;
 // - --infer on 16 MiB against the chip burnt through 24 scrambled lines, a
-//   third of them and two data lines inverted, beside reading both files.
+//   third of them and two data lines inverted, beside reading both files;
+// - --from-netlist on a generated 50 MB design in each format the CLI
+//   reads, beside counting the file's lines, with the peak memory over the
+//   file's size as the counter peak_per_file.
 #include "bench_folder.h"
+#include "generated_design.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 #include <random>
 #include <spawn.h>
@@ -185,6 +190,42 @@ void BM_ReadBothFiles(benchmark::State& state)
     Measure(state, k16MiB, {"sh", "-c", "cat image.bin burn.bin >/dev/null"}, kBurnWithInverters);
 }
 BENCHMARK(BM_ReadBothFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr size_t kDesignBytes = size_t{50} << 20;
+
+// Times command on a design of each format (the benchmark's argument).
+void MeasureDesign(benchmark::State& state, const std::vector<std::string>& command)
+{
+    using ravelpin::bench::DesignFormat;
+    ravelpin::bench::BenchFolder folder(0);
+    ravelpin::bench::GeneratedDesign(static_cast<DesignFormat>(state.range(0)), "design",
+                                     kDesignBytes);
+    const auto bytes = static_cast<double>(std::filesystem::file_size("design"));
+    long peak = Run(command);
+    for (auto _ : state)
+        peak = std::max(peak, Run(command));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    state.counters["peak_per_file"] = static_cast<double>(peak) * 1024 / bytes;
+}
+
+void DesignFormats(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("format")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+    benchmark->UseRealTime()->Iterations(3);
+}
+
+void BM_RavelpinCliFromNetlist(benchmark::State& state)
+{
+    MeasureDesign(state, {RAVELPIN_CLI, "--from-netlist", "design", "--memory", "U1", "--cpu",
+                          "U2", "--write-wiring", "found.wiring"});
+}
+BENCHMARK(BM_RavelpinCliFromNetlist)->Apply(DesignFormats);
+
+void BM_CountDesignLines(benchmark::State& state)
+{
+    MeasureDesign(state, {"wc", "-l", "design"});
+}
+BENCHMARK(BM_CountDesignLines)->Apply(DesignFormats);
 
 } // namespace
 

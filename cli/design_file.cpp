@@ -6,23 +6,25 @@
 
 #include "remap/exception.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace ravelpin::cli {
 
-Netlist ReadDesign(const std::string& file, std::string_view text)
+Netlist ReadDesign(const std::string& file, std::string text)
 {
-    const size_t start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    const std::string_view content = start == std::string_view::npos ? "" : text.substr(start);
+    text.erase(0, std::min(text.find_first_not_of(" \t\r\n\xEF\xBB\xBF"), text.size()));
     Netlist netlist;
-    if (content.starts_with("(")) {
-        const SExpression design = ParseSExpression(content);
-        if (design.Head() == "export")
-            netlist = KicadNetlist(design);
-        else if (design.Head() == "kicad_pcb")
-            netlist = KicadBoard(design);
+    if (text.starts_with("(")) {
+        const std::string head = SExpressionHead(text);
+        if (head == "export")
+            netlist = KicadNetlist(std::move(text));
+        else if (head == "kicad_pcb")
+            netlist = KicadBoard(std::move(text));
         else
-            throw InputRefusal("ni netlist ni circuit KiCad : « (" + design.Head() + " »");
-    } else if (content.starts_with("<") && content.find("<eagle") != std::string_view::npos) {
-        netlist = EagleSchematic(content);
+            throw InputRefusal("ni netlist ni circuit KiCad : « (" + head + " »");
+    } else if (text.starts_with("<") && text.find("<eagle") != std::string::npos) {
+        netlist = EagleSchematic(std::move(text));
     } else {
         throw InputRefusal("ni netlist KiCad (.net), ni circuit KiCad (.kicad_pcb), ni schéma "
                            "Eagle (.sch)");

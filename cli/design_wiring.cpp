@@ -29,20 +29,15 @@ struct Reached {
 
 class Tracer {
 public:
-    Tracer(const Netlist& design, const DesignParts& parts) : design_(design), parts_(parts)
+    Tracer(const Netlist& design, const DesignParts& parts)
+        : design_(design), parts_(parts), memory_(PartNamed(parts.memory, "--memory")),
+          cpu_(PartNamed(parts.cpu, "--cpu"))
     {
-        for (const auto& [reference, part] : design.parts)
-            for (const PartPin& pin : part.pins)
-                pinAt_.try_emplace({reference, pin.number}, &pin);
-        for (size_t n = 0; n < design.nets.size(); ++n)
-            for (const NetNode& node : design.nets[n].nodes) {
-                const auto [at, added] = netOf_.try_emplace({node.reference, node.pin}, n);
-                if (!added && at->second != n)
-                    secondNet_.try_emplace(at->first, n);
-            }
         for (const auto* list : {&parts.cpuAddress, &parts.cpuData})
             for (const std::string& name : *list)
-                if (!Pin(parts.cpu, name, true))
+                if (std::none_of(cpu_.pins.begin(), cpu_.pins.end(), [&](const PartPin& pin) {
+                        return Plain(pin.name).text == Plain(name).text;
+                    }))
                     throw Refusal(parts.cpu + " n'a pas de broche « " + name + " »");
     }
 
@@ -51,42 +46,25 @@ public:
         return InputRefusal(design_.file + ": " + what);
     }
 
-    const PartPin* Pin(const std::string& reference, const std::string& key, bool byName) const
-    {
-        if (!byName) {
-            const auto pin = pinAt_.find({reference, key});
-            return pin == pinAt_.end() ? nullptr : pin->second;
-        }
-        const auto part = design_.parts.find(reference);
-        if (part == design_.parts.end())
-            return nullptr;
-        for (const PartPin& pin : part->second.pins)
-            if (Plain(pin.name).text == Plain(key).text)
-                return &pin;
-        return nullptr;
-    }
+    const Part& Memory() const { return memory_; }
 
     // The net a pin is on. A pin on two nets, as a damaged or hand-edited
     // design may have, cannot be followed: it is refused, naming both.
-    std::optional<size_t> NetOf(const std::string& reference, const std::string& number) const
+    std::optional<uint32_t> NetOf(const Part& part, const PartPin& pin) const
     {
-        const auto net = netOf_.find({reference, number});
-        if (net == netOf_.end())
-            return std::nullopt;
-        if (const auto second = secondNet_.find(net->first); second != secondNet_.end())
-            throw InputRefusal("la broche " + reference + "." + number +
-                               " est sur deux réseaux, « " + design_.nets[net->second].name +
-                               " » et « " + design_.nets[second->second].name + " »");
-        return net->second;
+        if (pin.otherNet != kNoNet)
+            throw InputRefusal("la broche " + part.reference + "." + std::string(pin.number) +
+                               " est sur deux réseaux, « " + design_.nets[pin.net].name +
+                               " » et « " + design_.nets[pin.otherNet].name + " »");
+        return pin.net == kNoNet ? std::nullopt : std::optional(pin.net);
     }
 
     // The memory pin and the net it is on, as refusals name them: "A14
     // (/BANK)".
     std::string Named(const PartPin& pin) const
     {
-        const auto net = netOf_.find({parts_.memory, pin.number});
-        return net == netOf_.end() ? pin.name
-                                   : pin.name + " (" + design_.nets[net->second].name + ")";
+        const std::string name(pin.name);
+        return pin.net == kNoNet ? name : name + " (" + design_.nets[pin.net].name + ")";
     }
 
     // The microcontroller line a pin of it carries on one side, if any.
@@ -105,10 +83,11 @@ public:
         return Numbered(plain, {address ? "A" : "D"});
     }
 
-    std::string Where(const std::string& reference, const PartPin& pin) const
+    std::string Where(const Part& part, const PartPin& pin) const
     {
         // A schematic without pin numbers names its pins once.
-        return reference + "." + pin.number + (pin.number == pin.name ? "" : " " + pin.name);
+        return part.reference + "." + std::string(pin.number) +
+               (pin.number == pin.name ? "" : " " + std::string(pin.name));
     }
 
     // Follows the memory pin's net to the microcontroller. Throws
@@ -116,20 +95,20 @@ public:
     Reached Follow(const PartPin& start, bool address) const
     {
         struct State {
-            size_t net;
+            uint32_t net;
             bool inverted;
             std::string path;
         };
-        const auto startNet = NetOf(parts_.memory, start.number);
+        const auto startNet = NetOf(memory_, start);
         if (!startNet)
             throw InputRefusal("non connectée");
         const Net& first = design_.nets[*startNet];
         if (!PowerLevel(first.name) &&
             std::all_of(first.nodes.begin(), first.nodes.end(),
-                        [&](const NetNode& node) { return node.reference == parts_.memory; }))
+                        [&](const NetNode& node) { return node.part == &memory_; }))
             throw InputRefusal("non connectée");
-        std::vector<State> level{{*startNet, false, Where(parts_.memory, start)}};
-        std::set<size_t> seen{*startNet};
+        std::vector<State> level{{*startNet, false, Where(memory_, start)}};
+        std::set<uint32_t> seen{*startNet};
         std::set<std::string> drivers;
         for (int hops = 0; hops <= kMaxHops && !level.empty(); ++hops) {
             std::vector<Reached> found;
@@ -168,39 +147,45 @@ public:
     }
 
 private:
+    const Part& PartNamed(const std::string& reference, const char* option) const
+    {
+        const auto part = design_.parts.find(reference);
+        if (part == design_.parts.end())
+            throw Refusal("pas de composant « " + reference + " » (" + option + ")");
+        return part->second;
+    }
+
     template <class State>
     void Visit(const NetNode& node, const State& state, bool address, std::vector<Reached>& found,
-               std::vector<State>& next, std::set<size_t>& seen,
+               std::vector<State>& next, std::set<uint32_t>& seen,
                std::set<std::string>& drivers) const
     {
-        if (node.reference == parts_.memory)
+        const Part& part = *node.part;
+        if (&part == &memory_)
             return;
-        const auto partAt = design_.parts.find(node.reference);
-        const PartPin* pin = Pin(node.reference, node.pin, false);
-        if (partAt == design_.parts.end() || !pin)
-            return;
-        const Part& part = partAt->second;
-        NetOf(node.reference, node.pin);
-        const std::string here = state.path + kArrow + Where(node.reference, *pin);
-        if (node.reference == parts_.cpu) {
-            if (const auto line = CpuLine(*pin, address))
+        const PartPin& pin = part.pins[node.pin];
+        NetOf(part, pin);
+        const std::string here = state.path + kArrow + Where(part, pin);
+        if (&part == &cpu_) {
+            if (const auto line = CpuLine(pin, address))
                 found.push_back({*line, state.inverted, here});
             else
-                drivers.insert(node.reference + "." + pin->number + " " + pin->name);
+                drivers.insert(part.reference + "." + std::string(pin.number) + " " +
+                               std::string(pin.name));
             return;
         }
-        const PartPin* partner = Partner(part, *pin);
+        const PartPin* partner = Partner(part, pin);
         if (!partner) {
-            drivers.insert(node.reference + (part.value.empty() ? "" : " (" + part.value + ")"));
+            drivers.insert(part.reference + (part.value.empty() ? "" : " (" + part.value + ")"));
             return;
         }
-        const auto net = NetOf(node.reference, partner->number);
+        const auto net = NetOf(part, *partner);
         if (!net || !seen.insert(*net).second)
             return;
         const bool inverting =
-            InvertingPart(part) || Plain(pin->name).activeLow != Plain(partner->name).activeLow;
-        next.push_back({*net, state.inverted != inverting,
-                        here + kArrow + Where(node.reference, *partner)});
+            InvertingPart(part) || Plain(pin.name).activeLow != Plain(partner->name).activeLow;
+        next.push_back(
+            {*net, state.inverted != inverting, here + kArrow + Where(part, *partner)});
     }
 
     // A part's pins read as pass-through pins once, grouped by channel, so
@@ -212,7 +197,7 @@ private:
 
     const PassIndex& PassPinsOf(const Part& part) const
     {
-        const auto [at, added] = passIndex_.try_emplace(part.reference);
+        const auto [at, added] = passIndex_.try_emplace(&part);
         if (added)
             for (size_t n = 0; n < part.pins.size(); ++n) {
                 at->second.pins.push_back(PassThroughPin(part.pins[n]));
@@ -226,7 +211,7 @@ private:
     const PartPin* Partner(const Part& part, const PartPin& pin) const
     {
         if (SeriesResistor(part))
-            return &part.pins[part.pins[0].number == pin.number ? 1 : 0];
+            return &part.pins[&pin == &part.pins[0] ? 1 : 0];
         const PassIndex& index = PassPinsOf(part);
         const auto own = static_cast<size_t>(&pin - part.pins.data());
         if (!index.pins[own])
@@ -239,10 +224,9 @@ private:
 
     const Netlist& design_;
     const DesignParts& parts_;
-    std::map<std::pair<std::string, std::string>, const PartPin*> pinAt_;
-    std::map<std::pair<std::string, std::string>, size_t> netOf_;
-    std::map<std::pair<std::string, std::string>, size_t> secondNet_;
-    mutable std::map<std::string, PassIndex> passIndex_;
+    const Part& memory_;
+    const Part& cpu_;
+    mutable std::map<const Part*, PassIndex> passIndex_;
 };
 
 } // namespace
@@ -284,11 +268,7 @@ std::vector<std::string> PinNameList(std::string_view text)
 DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
 {
     const Tracer tracer(design, parts);
-    for (const auto& [option, reference] :
-         {std::pair{"--memory", parts.memory}, std::pair{"--cpu", parts.cpu}})
-        if (!design.parts.contains(reference))
-            throw tracer.Refusal("pas de composant « " + reference + " » (" + option + ")");
-    const Part& memory = design.parts.at(parts.memory);
+    const Part& memory = tracer.Memory();
     std::map<int, const PartPin*> address;
     std::map<int, const PartPin*> data;
     for (const PartPin& pin : memory.pins) {

@@ -1,12 +1,14 @@
 #include "eagle_schematic.h"
 
+#include "netlist_builder.h"
+
 #include "remap/exception.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace ravelpin::cli {
 
@@ -21,8 +23,8 @@ std::string Unescaped(std::string_view text)
 {
     static const std::pair<std::string_view, char> kEntities[] = {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
-    std::string plain;
-    for (size_t i = 0; i < text.size();) {
+    std::string plain(text.substr(0, text.find('&')));
+    for (size_t i = plain.size(); i < text.size();) {
         bool replaced = false;
         for (const auto& [entity, character] : kEntities)
             if (text.substr(i, entity.size()) == entity) {
@@ -97,60 +99,56 @@ template <class Visit> void ForEachTag(std::string_view text, Visit&& visit)
 
 } // namespace
 
-Netlist EagleSchematic(std::string_view text)
+Netlist EagleSchematic(std::string text)
 {
-    Netlist netlist;
-    std::map<std::string, size_t> netIndex;
-    std::map<std::string, std::map<std::string, bool>> gates; // part → gates seen
-    std::vector<std::pair<size_t, Tag>> pinrefs;
-    size_t current = SIZE_MAX;
+    // Eagle names the gate of a one-gate device G$1; lettered gates are the
+    // units of a multi-gate part, such as the six of a 74HC04. Whether a part
+    // has several is known only once every net has been read, so the text is
+    // read twice rather than held as tags.
+    std::map<std::string, std::set<std::string>> gates; // part → gates on nets
+    bool inNet = false;
+    ForEachTag(text, [&](const Tag& tag) {
+        if (tag.name == "net" || tag.name == "/net")
+            inNet = tag.name == "net";
+        else if (tag.name == "pinref" && inNet && tag.attributes.contains("part"))
+            gates[tag.attributes.at("part")].insert(
+                tag.attributes.contains("gate") ? tag.attributes.at("gate") : "");
+    });
+    NetlistBuilder builder;
+    std::optional<uint32_t> net;
+    std::string netName;
     ForEachTag(text, [&](const Tag& tag) {
         const auto attribute = [&](const char* name) {
             const auto found = tag.attributes.find(name);
             return found == tag.attributes.end() ? std::string() : found->second;
         };
         if (tag.name == "part") {
-            Part& part = netlist.parts[attribute("name")];
-            part.reference = attribute("name");
-            part.value = attribute("value").empty() ? attribute("deviceset") + attribute("device")
-                                                    : attribute("value");
+            const std::string value = attribute("value");
+            builder.AddPart(attribute("name"),
+                            value.empty() ? attribute("deviceset") + attribute("device") : value);
         } else if (tag.name == "net") {
-            const auto [at, added] = netIndex.try_emplace(attribute("name"), netlist.nets.size());
-            if (added)
-                netlist.nets.push_back({attribute("name"), {}});
-            current = at->second;
+            netName = attribute("name");
+            net = builder.NetNamed(netName);
         } else if (tag.name == "/net") {
-            current = SIZE_MAX;
-        } else if (tag.name == "pinref" && current != SIZE_MAX) {
-            gates[attribute("part")][attribute("gate")] = true; // checked below
-            pinrefs.emplace_back(current, tag);
+            net.reset();
+        } else if (tag.name == "pinref" && net) {
+            const auto required = [&](const char* name) {
+                const std::string found = attribute(name);
+                if (found.empty())
+                    throw InputRefusal("<pinref> sans attribut « " + std::string(name) +
+                                       " » dans le signal « " + netName + " »");
+                return found;
+            };
+            const std::string reference = required("part");
+            const std::string gate = required("gate");
+            const std::string name = required("pin");
+            const bool gated = gates[reference].size() > 1 || !gate.starts_with("G$");
+            builder.Connect(*net, reference, gated ? gate + "." + name : name, name,
+                            gated ? gate : "");
         }
     });
-    std::set<std::pair<std::string, std::string>> known; // part, pin
-    for (const auto& pinref : pinrefs) {
-        const size_t net = pinref.first;
-        const Tag& tag = pinref.second;
-        const auto attribute = [&](const char* name) {
-            const auto found = tag.attributes.find(name);
-            if (found == tag.attributes.end() || found->second.empty())
-                throw InputRefusal("<pinref> sans attribut « " + std::string(name) +
-                                   " » dans le signal « " + netlist.nets[net].name + " »");
-            return found->second;
-        };
-        const std::string reference = attribute("part");
-        const std::string gate = attribute("gate");
-        const std::string name = attribute("pin");
-        // Eagle names the gate of a one-gate device G$1; lettered gates are
-        // the units of a multi-gate part, such as the six of a 74HC04.
-        const bool gated = gates[reference].size() > 1 || !gate.starts_with("G$");
-        const std::string number = gated ? gate + "." + name : name;
-        Part& part = netlist.parts[reference];
-        part.reference = reference;
-        if (known.insert({reference, number}).second)
-            part.pins.push_back({number, name, gated ? gate : ""});
-        netlist.nets[net].nodes.push_back({reference, number});
-    }
-    return netlist;
+    std::string().swap(text);
+    return builder.Finish();
 }
 
 } // namespace ravelpin::cli

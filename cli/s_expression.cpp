@@ -2,7 +2,7 @@
 
 #include "remap/exception.h"
 
-#include <cctype>
+#include <algorithm>
 
 namespace ravelpin::cli {
 
@@ -12,67 +12,127 @@ namespace {
 // exhausting the stack.
 constexpr int kMaxDepth = 64;
 
+bool Space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 class Parser {
 public:
     explicit Parser(std::string_view text) : text_(text) {}
 
-    SExpression Whole()
+    void Whole(int depth, const SExpressionVisitor& visit)
     {
         Skip();
-        SExpression top = Item(0);
+        if (at_ >= text_.size() || text_[at_] != '(')
+            throw InputRefusal("le fichier ne commence pas par une expression");
+        Walk(0, depth, visit);
         Skip();
         if (at_ != text_.size())
             throw InputRefusal("texte après la fin de l'expression, ligne " + Line());
-        return top;
+    }
+
+    std::string Head()
+    {
+        Skip();
+        if (at_ >= text_.size() || text_[at_] != '(')
+            return {};
+        ++at_;
+        Skip();
+        if (at_ >= text_.size() || text_[at_] == '(' || text_[at_] == ')')
+            return {};
+        return Atom();
     }
 
 private:
     void Skip()
     {
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])))
+        while (at_ < text_.size() && Space(text_[at_]))
             ++at_;
     }
 
     std::string Line() const
     {
-        size_t line = 1;
-        for (size_t i = 0; i < at_ && i < text_.size(); ++i)
-            line += text_[i] == '\n';
-        return std::to_string(line);
+        const auto upTo = text_.substr(0, std::min(at_, text_.size()));
+        return std::to_string(1 + std::count(upTo.begin(), upTo.end(), '\n'));
+    }
+
+    void Open(int depth)
+    {
+        if (depth >= kMaxDepth)
+            throw InputRefusal("expressions imbriquées trop profondément, ligne " + Line());
+        ++at_;
+    }
+
+    void Close()
+    {
+        if (at_ >= text_.size())
+            throw InputRefusal("parenthèse non fermée à la fin du fichier");
+        ++at_;
+    }
+
+    // The list at at_, `level` levels inside the outer one, read without
+    // being kept down to the level visited.
+    void Walk(int level, int visited, const SExpressionVisitor& visit)
+    {
+        Open(level);
+        std::string head;
+        bool first = true;
+        for (Skip(); at_ < text_.size() && text_[at_] != ')'; Skip(), first = false) {
+            if (text_[at_] != '(') {
+                std::string atom = Atom();
+                if (first)
+                    head = std::move(atom);
+            } else if (level + 1 == visited) {
+                visit(head, Item(level + 1));
+            } else {
+                Walk(level + 1, visited, visit);
+            }
+        }
+        Close();
     }
 
     SExpression Item(int depth)
     {
-        if (at_ >= text_.size())
-            throw InputRefusal("fin du fichier au milieu d'une expression");
         SExpression item;
         if (text_[at_] == '(') {
-            if (depth >= kMaxDepth)
-                throw InputRefusal("expressions imbriquées trop profondément, ligne " + Line());
-            ++at_;
+            Open(depth);
             item.list = true;
             for (Skip(); at_ < text_.size() && text_[at_] != ')'; Skip())
                 item.items.push_back(Item(depth + 1));
-            if (at_ >= text_.size())
-                throw InputRefusal("parenthèse non fermée à la fin du fichier");
-            ++at_;
-        } else if (text_[at_] == ')') {
-            throw InputRefusal("parenthèse fermante en trop, ligne " + Line());
-        } else if (text_[at_] == '"') {
-            for (++at_; at_ < text_.size() && text_[at_] != '"'; ++at_) {
-                if (text_[at_] == '\\' && at_ + 1 < text_.size())
-                    ++at_;
-                item.atom += text_[at_];
-            }
-            if (at_ >= text_.size())
-                throw InputRefusal("chaîne non fermée à la fin du fichier");
-            ++at_;
+            Close();
         } else {
-            while (at_ < text_.size() && text_[at_] != '(' && text_[at_] != ')' &&
-                   !std::isspace(static_cast<unsigned char>(text_[at_])))
-                item.atom += text_[at_++];
+            item.atom = Atom();
         }
         return item;
+    }
+
+    // A word, or a quoted string without its quotes and escapes.
+    std::string Atom()
+    {
+        std::string atom;
+        if (text_[at_] != '"') {
+            const size_t start = at_;
+            while (at_ < text_.size() && text_[at_] != '(' && text_[at_] != ')' &&
+                   !Space(text_[at_]))
+                ++at_;
+            return std::string(text_.substr(start, at_ - start));
+        }
+        for (++at_; at_ < text_.size() && text_[at_] != '"'; ++at_) {
+            const size_t plain = text_.find_first_of("\"\\", at_);
+            const size_t end = plain == std::string_view::npos ? text_.size() : plain;
+            atom.append(text_.substr(at_, end - at_));
+            at_ = end;
+            if (at_ >= text_.size() || text_[at_] == '"')
+                break;
+            if (at_ + 1 < text_.size())
+                ++at_;
+            atom += text_[at_];
+        }
+        if (at_ >= text_.size())
+            throw InputRefusal("chaîne non fermée à la fin du fichier");
+        ++at_;
+        return atom;
     }
 
     std::string_view text_;
@@ -101,9 +161,14 @@ std::string SExpression::Value(std::string_view head) const
     return found && found->items.size() > 1 && !found->items[1].list ? found->items[1].atom : "";
 }
 
-SExpression ParseSExpression(std::string_view text)
+std::string SExpressionHead(std::string_view text)
 {
-    return Parser(text).Whole();
+    return Parser(text).Head();
+}
+
+void VisitSExpression(std::string_view text, int depth, const SExpressionVisitor& visit)
+{
+    Parser(text).Whole(depth, visit);
 }
 
 } // namespace ravelpin::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,16 @@ struct SExpression {
     std::string Value(std::string_view head) const;
 };
 
-// Parses one S-expression. Throws InputRefusal for unbalanced brackets, an
+// The head word of the outer list: "export" for (export (version "E") ...).
+// Empty when the text does not start with a list and a word.
+std::string SExpressionHead(std::string_view text);
+
+// Reads the whole S-expression, handing each list `depth` levels inside the
+// outer one (1: its own items) to visit with the head of the list that holds
+// it, and forgetting it afterwards: a design of millions of nodes is never
+// held as one tree. Throws InputRefusal for unbalanced brackets, an
 // unfinished string or nesting deeper than a design file has.
-SExpression ParseSExpression(std::string_view text);
+using SExpressionVisitor = std::function<void(const std::string& around, const SExpression&)>;
+void VisitSExpression(std::string_view text, int depth, const SExpressionVisitor& visit);
 
 } // namespace ravelpin::cli

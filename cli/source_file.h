@@ -26,6 +26,9 @@ public:
     // How the file is named in messages: its path, or "entrée standard".
     const std::string& Name() const { return name_; }
 
+    // The size a regular file had when opened; 0 for a stream.
+    int64_t Size() const { return regular_ ? size_ : 0; }
+
     // Fills bytes as far as the file goes; returns how many were read.
     size_t Read(std::span<uint8_t> bytes);
 

@@ -1,26 +1,40 @@
 #pragma once
 
 // What any design the readers accept must hold, whatever its text: every
-// node names a known part and one of its pins, and following the memory's
-// lines either gives a wiring whose every line has its path or is refused.
+// node names a pin of a part of the design that knows it is on that net,
+// each part's pins are sorted and unique, and following the memory's lines
+// either is refused or gives a wiring whose every line has its path and
+// whose wiring file reads back as that wiring.
 #include "cli/design_wiring.h"
+#include "cli/wiring_file.h"
 #include "remap/exception.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ravelpin::cli {
 
+inline bool SameWiring(const BoardWiring& a, const BoardWiring& b)
+{
+    return a.lines == b.lines && std::ranges::equal(a.VaryingRows(), b.VaryingRows()) &&
+           a.data == b.data && a.addressInverted == b.addressInverted &&
+           a.dataInverted == b.dataInverted;
+}
+
 inline void CheckDesign(const Netlist& design)
 {
-    for (const Net& net : design.nets)
-        for (const NetNode& node : net.nodes) {
-            const auto part = design.parts.find(node.reference);
-            if (part == design.parts.end())
+    for (const auto& [reference, part] : design.parts)
+        for (size_t n = 1; n < part.pins.size(); ++n)
+            if (!(part.pins[n - 1].number < part.pins[n].number))
                 std::abort();
-            bool known = false;
-            for (const PartPin& pin : part->second.pins)
-                known = known || pin.number == node.pin;
-            if (!known)
+    for (uint32_t n = 0; n < design.nets.size(); ++n)
+        for (const NetNode& node : design.nets[n].nodes) {
+            const auto part = design.parts.find(node.part->reference);
+            if (part == design.parts.end() || &part->second != node.part ||
+                node.pin >= node.part->pins.size())
+                std::abort();
+            const PartPin& pin = node.part->pins[node.pin];
+            if (pin.net != n && pin.otherNet != n)
                 std::abort();
         }
     if (design.parts.size() < 2)
@@ -35,6 +49,8 @@ inline void CheckDesign(const Netlist& design)
         for (const std::string& path : found.paths.data)
             if (path.empty())
                 std::abort();
+        if (!SameWiring(ReadWiringFile(WiringFileText(found.wiring, found.paths)), found.wiring))
+            std::abort();
     } catch (const InputRefusal&) {
     }
 }

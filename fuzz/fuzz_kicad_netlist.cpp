@@ -4,7 +4,6 @@
 #include "design_fuzz_check.h"
 
 #include "cli/kicad_design.h"
-#include "cli/s_expression.h"
 
 #include <cstdint>
 #include <string_view>
@@ -15,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace ravelpin::cli;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        CheckDesign(KicadNetlist(ParseSExpression(text)));
+        CheckDesign(KicadNetlist(text));
     } catch (const InputRefusal&) {
     }
     return 0;
