@@ -6,6 +6,7 @@
 #include "cli/eagle_schematic.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace ravelpin::cli;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        CheckDesign(EagleSchematic(text));
+        CheckDesign(EagleSchematic(std::string(text)));
     } catch (const InputRefusal&) {
     }
     return 0;
