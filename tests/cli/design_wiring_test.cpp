@@ -140,6 +140,59 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
          {},
          DesignParts{"U2", "U1", std::nullopt, PinNameList("P1.0-P1.7,P2.0-P2.6"),
                      PinNameList("P0.0-P0.7")}},
+        {"tied to each rail",
+         [] {
+             Board board = Base([](int k) { return k < 13; });
+             board.Connect("GND", {{"U2", "A13"}, {"U2", "GND"}});
+             board.Connect("+5V", {{"U2", "A14"}, {"U2", "VCC"}});
+             return board;
+         },
+         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,GND,VCC",
+         kStraightData,
+         {}},
+        {"through two parts, one inverting",
+         [] {
+             Board board = Base([](int k) { return k != 14; });
+             board.Add("U6", "74HC04", {"1A", "1Y"});
+             board.Add("U7", "74HC245", Joined(Names("A", 1, 8), Names("B", 1, 8)));
+             board.Connect("/NA14", {{"U2", "A14"}, {"U6", "1Y"}});
+             board.Connect("/BA14", {{"U6", "1A"}, {"U7", "B1"}});
+             board.Connect("/A14", {{"U7", "A1"}, {"U1", "A14"}});
+             return board;
+         },
+         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,/A14",
+         kStraightData,
+         {}},
+        {"active-low latch outputs",
+         [] {
+             Board board = Base([](int k) { return k > 1; });
+             board.Add("U5", "74HC573", {"D0", "~{Q0}", "D1", "Q1_N"});
+             for (const std::string n : {"0", "1"}) {
+                 board.Connect("/A" + n, {{"U1", "A" + n}, {"U5", "D" + n}});
+                 board.Connect("/LA" + n,
+                               {{"U5", n == "0" ? "~{Q0}" : "Q1_N"}, {"U2", "A" + n}});
+             }
+             return board;
+         },
+         "/A0,/A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,A14",
+         kStraightData,
+         {}},
+        {"data pins numbered from 1",
+         [] {
+             Board board;
+             board.Add("U1", "Z80", Joined(Names("A", 0, 15), Names("D", 0, 7)));
+             board.Add("U2", "2764", Joined(Names("A", 0, 14), Names("D", 1, 8)));
+             for (int k = 0; k <= 14; ++k)
+                 board.Connect("/A" + std::to_string(k), {{"U2", "A" + std::to_string(k)},
+                                                          {"U1", "A" + std::to_string(k)}});
+             for (int p = 0; p < 8; ++p)
+                 board.Connect("/D" + std::to_string(p), {{"U2", "D" + std::to_string(p + 1)},
+                                                          {"U1", "D" + std::to_string(p)}});
+             return board;
+         },
+         kStraight,
+         kStraightData,
+         {}},
         {"a paging latch and an unconnected pin",
          [] {
              Board board = Base([](int k) { return k < 13; });
@@ -257,6 +310,24 @@ TEST(DesignWiring, PassesThroughTheGateOfAnEagleMultiGatePart)
     EXPECT_EQ(Entries(found.wiring, 'A'), "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,/A14");
     EXPECT_EQ(found.paths.address[14], "U2.A14 \xE2\x86\x92 U6.C.O O \xE2\x86\x92 U6.C.I I "
                                        "\xE2\x86\x92 U1.A14");
+}
+
+// KiCad 5 boards call a footprint a module and give its reference and value
+// as fp_text.
+TEST(DesignWiring, ReadsAKicad5Board)
+{
+    std::string text = Base().KicadBoard();
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"(footprint ", "(module "},
+          {"(property \"Reference\" ", "(fp_text reference "},
+          {"(property \"Value\" ", "(fp_text value "}})
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), to);
+    ASSERT_EQ(text.find("footprint"), std::string::npos);
+    const DesignWiring found =
+        WiringFromDesign(ReadDesign("board.kicad_pcb", text), {"U2", "U1", std::nullopt, {}, {}});
+    EXPECT_EQ(Entries(found.wiring, 'A'), kStraight);
+    EXPECT_EQ(Entries(found.wiring, 'D'), kStraightData);
 }
 
 TEST(DesignFile, RefusesTwoPartsOfOneReference)
