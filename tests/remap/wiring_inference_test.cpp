@@ -229,6 +229,25 @@ TEST(InferWiring, SaysHowClearlyEachLineWasDecided)
     EXPECT_GT(found.dataChoices[0].changes, 1000u);
 }
 
+// A line is decided only when its closest other choice changes more than
+// twice the bytes the faults flipped: each flipped byte could have been one
+// that choice changes, in either image.
+TEST(InferWiring, DecidesALineOnlyBeyondTwiceTheFlippedBytes)
+{
+    std::mt19937 random(3);
+    const Bytes seen = SymmetricImage(4096, random);
+    const BoardWiring truth = IdentityWiring(12);
+    for (const auto& [flips, decided] : {std::pair{1, true}, std::pair{2, false}}) {
+        Bytes burnt = Burn(seen, truth);
+        for (int f = 0; f < flips; ++f)
+            burnt[static_cast<size_t>(0x801 + 0x40 * f)] ^= 0x01;
+        const InferredWiring found = InferWiring(seen, burnt);
+        ASSERT_EQ(found.faults.flipped, static_cast<size_t>(flips));
+        ASSERT_EQ(found.addressChoices[4].changes, 4u);
+        EXPECT_EQ(found.Decided(), decided) << flips << " flipped";
+    }
+}
+
 struct Fault {
     const char* name;
     std::function<void(Bytes&)> spoil;
