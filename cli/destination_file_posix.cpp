@@ -166,7 +166,7 @@ DestinationFile::DestinationFile(const std::string& path, NamedPipes pipes)
         target_ = Target(path);
         struct stat info {};
         if (::stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            ThrowError(EISDIR, FileOp::Open, path);
+            ThrowIsFolder(FileOp::Open, path);
         const mode_t mode = NewFileMode(target_);
         // An unnamed file vanishes with the process, however it ends; it is
         // given a name only when complete.

@@ -71,6 +71,9 @@ DestinationFile::DestinationFile(const std::string& path, NamedPipes)
             file_ = reinterpret_cast<intptr_t>(file);
             return;
         }
+        const DWORD attributes = ::GetFileAttributesW(WidePath(path, FileOp::Open).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            ThrowIsFolder(FileOp::Open, path);
         target_ = path;
         // A short name always fits where the destination's name fits.
         std::random_device entropy;

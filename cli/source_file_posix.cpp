@@ -44,7 +44,7 @@ SourceFile::SourceFile(const std::string& path, NamedPipes pipes, const std::str
             if (::fstat(Fd(file_), &info) != 0)
                 ThrowLastError(FileOp::Open, path);
             if (S_ISDIR(info.st_mode))
-                ThrowError(EISDIR, FileOp::Open, path);
+                ThrowIsFolder(FileOp::Open, path);
             if (!owned_)
                 return;
             if (S_ISSOCK(info.st_mode) || (S_ISFIFO(info.st_mode) && pipes == NamedPipes::Refused))

@@ -23,4 +23,7 @@ std::string SystemReason(int err);
 // ThrowError for the error the last system call left.
 [[noreturn]] void ThrowLastError(FileOp op, const std::string& path);
 
+// ThrowError for a folder where a file is wanted: "c'est un dossier", code 5.
+[[noreturn]] void ThrowIsFolder(FileOp op, const std::string& path);
+
 } // namespace ravelpin

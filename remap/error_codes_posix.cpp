@@ -99,4 +99,9 @@ void ThrowLastError(FileOp op, const std::string& path)
     ThrowError(errno, op, path);
 }
 
+void ThrowIsFolder(FileOp op, const std::string& path)
+{
+    ThrowError(EISDIR, op, path);
+}
+
 } // namespace ravelpin

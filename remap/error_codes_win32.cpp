@@ -9,6 +9,9 @@ namespace ravelpin {
 
 namespace {
 
+// ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW's headers lack.
+constexpr int kDirectoryNotSupported = 336;
+
 const char* OpName(FileOp op)
 {
     switch (op) {
@@ -35,6 +38,7 @@ int32_t Code(int err)
     case ERROR_IO_DEVICE:
     case ERROR_CANT_RESOLVE_FILENAME: return err;
     case ERROR_LOCK_VIOLATION: return ERROR_SHARING_VIOLATION;
+    case kDirectoryNotSupported: return ERROR_ACCESS_DENIED;
     case ERROR_HANDLE_DISK_FULL: return ERROR_DISK_FULL;
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY: return ERROR_INVALID_NAME;
@@ -66,6 +70,7 @@ std::string SystemReason(int err)
     case ERROR_PATH_NOT_FOUND: return "chemin introuvable";
     case ERROR_TOO_MANY_OPEN_FILES: return "trop de fichiers ouverts";
     case ERROR_ACCESS_DENIED: return "accès refusé";
+    case kDirectoryNotSupported: return "c'est un dossier";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return "le fichier est utilisé par un autre programme";
     case ERROR_DISK_FULL:
@@ -94,6 +99,11 @@ void ThrowError(int err, FileOp op, const std::string& path)
 void ThrowLastError(FileOp op, const std::string& path)
 {
     ThrowError(static_cast<int>(::GetLastError()), op, path);
+}
+
+void ThrowIsFolder(FileOp op, const std::string& path)
+{
+    ThrowError(kDirectoryNotSupported, op, path);
 }
 
 } // namespace ravelpin

@@ -101,7 +101,7 @@ TEST_F(CliTest, EveryRefusalNamesItsFileAndWhatIsWrong)
     WriteBytes("fw.bin", PatternBytes(8192));
     const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
     WriteBytes("bom.wiring", text("\xEF\xBB\xBF" "8Ko\r\nA0 = A1\r\nA1 = A0\r\n"));
-    WriteBytes("nul.wiring", text("8Ko\nA3 = A\0" "7\n"s));
+    WriteBytes("zero.wiring", text("8Ko\nA3 = A\0" "7\n"s));
     WriteBytes("outside.wiring", text("8Ko\nA3 = A15\n"));
     struct Case {
         std::vector<std::string> args;
@@ -110,9 +110,9 @@ TEST_F(CliTest, EveryRefusalNamesItsFileAndWhatIsWrong)
     };
     const std::vector<Case> cases{
         {{"--wiring", "bom.wiring", "fw.bin", "bom.bin"}, 0, ""},
-        {{"--wiring", "nul.wiring", "fw.bin", "out.bin"},
+        {{"--wiring", "zero.wiring", "fw.bin", "out.bin"},
          1,
-         "ravelpin-cli: nul.wiring:2: ligne inconnue « A\\x007 » : A0 à A23 attendu\n"},
+         "ravelpin-cli: zero.wiring:2: ligne inconnue « A\\x007 » : A0 à A23 attendu\n"},
         {{"--wiring", "outside.wiring", "fw.bin", "out.bin"},
          1,
          "ravelpin-cli: outside.wiring: Le câblage de la broche A3 fait lire au-delà de la fin de "
@@ -130,7 +130,7 @@ TEST_F(CliTest, EveryRefusalNamesItsFileAndWhatIsWrong)
         EXPECT_FALSE(fs::exists("out.bin"));
     }
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"bom.bin", "bom.wiring", "fw.bin",
-                                                       "nul.wiring", "outside.wiring"}));
+                                                       "outside.wiring", "zero.wiring"}));
 }
 
 // Runs a command in this process with a seam that spoils the temporary
