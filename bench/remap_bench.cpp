@@ -5,9 +5,9 @@
 // allows.
 #include "bench_folder.h"
 
-#include "remap/address_pass.h"
 #include "remap/conversion_run.h"
-#include "remap/data_pass.h"
+#include "remap/image/address_pass.h"
+#include "remap/image/data_pass.h"
 
 #include <benchmark/benchmark.h>
 

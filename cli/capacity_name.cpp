@@ -1,10 +1,10 @@
 #include "capacity_name.h"
 
-#include "text_case.h"
+#include "cli/formats/text_case.h"
 
-#include "remap/capacity_table.h"
 #include "remap/exception.h"
-#include "remap/line_weights.h"
+#include "remap/wiring/capacity_table.h"
+#include "remap/wiring/line_weights.h"
 
 #include <array>
 #include <charconv>

@@ -2,9 +2,9 @@
 
 #include "cli_errors.h"
 #include "cli_options.h"
-#include "cli_run.h"
+#include "cli/commands/cli_run.h"
 
-#include "destination_file.h"
+#include "cli/files/destination_file.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "named_pipes.h"
+#include "cli/files/named_pipes.h"
 
 #include <cstdint>
 #include <optional>

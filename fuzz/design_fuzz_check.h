@@ -5,8 +5,8 @@
 // each part's pins are sorted and unique, and following the memory's lines
 // either is refused or gives a wiring whose every line has its path and
 // whose wiring file reads back as that wiring.
-#include "cli/design_wiring.h"
-#include "cli/wiring_file.h"
+#include "cli/design/design_wiring.h"
+#include "cli/formats/wiring_file.h"
 #include "remap/exception.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // memory lines are followed or refused.
 #include "design_fuzz_check.h"
 
-#include "cli/eagle_schematic.h"
+#include "cli/design/eagle_schematic.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // gives a 4 KiB image that, written as Intel HEX and loaded again, is the
 // same image.
 #include "cli/cli_errors.h"
-#include "cli/image_loader.h"
-#include "cli/output_format.h"
+#include "cli/formats/image_loader.h"
+#include "cli/formats/output_format.h"
 
 #include <cstdint>
 #include <cstdlib>

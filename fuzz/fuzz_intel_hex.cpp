@@ -1,6 +1,6 @@
 // Any text given to the Intel HEX reader either fails with InputRefusal or
 // hands over records whose bytes lie within 32-bit addresses.
-#include "cli/intel_hex.h"
+#include "cli/formats/intel_hex.h"
 #include "remap/exception.h"
 
 #include <cstdint>

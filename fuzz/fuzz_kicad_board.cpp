@@ -3,7 +3,7 @@
 // followed or refused.
 #include "design_fuzz_check.h"
 
-#include "cli/kicad_design.h"
+#include "cli/design/kicad_design.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Any text given to the S-record reader either fails with InputRefusal or
 // hands over records whose bytes lie within 32-bit addresses.
-#include "cli/srecord.h"
+#include "cli/formats/s_records.h"
 #include "remap/exception.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any text given to the wiring-file reader either fails with InputRefusal or
 // gives a wiring that its own file text reads back unchanged.
-#include "cli/wiring_file.h"
+#include "cli/formats/wiring_file.h"
 #include "remap/exception.h"
 
 #include <cstdint>

@@ -11,8 +11,8 @@
 #include "unit1_layout.h"
 #include "wiring_picture.h"
 
-#include "remap/capacity_table.h"
 #include "remap/conversion_run.h"
+#include "remap/wiring/capacity_table.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 
 #include "file_dialog.h"
 
-#include "remap/line_wiring.h"
+#include "remap/wiring/line_wiring.h"
 
 #include <QMainWindow>
 

@@ -1,10 +1,10 @@
 #include "cli_test_support.h"
 
-#include "cli/capacity_name.h"
-#include "cli/record_text.h"
-#include "cli/wiring_file.h"
 #include "microcontroller_view.h"
-#include "remap/board_wiring.h"
+#include "cli/capacity_name.h"
+#include "cli/formats/record_lines.h"
+#include "cli/formats/wiring_file.h"
+#include "remap/wiring/board_wiring.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "cli_test_support.h"
 
-#include "cli/intel_hex.h"
-#include "cli/srecord.h"
+#include "cli/formats/intel_hex.h"
+#include "cli/formats/s_records.h"
 #include "remap/exception.h"
 
 #include <cstdlib>

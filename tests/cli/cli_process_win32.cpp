@@ -1,8 +1,8 @@
 #include "cli_process.h"
 #include "scratch_folder.h"
 
-#include "remap/error_codes.h"
-#include "remap/wide_path_win32.h"
+#include "remap/files/error_codes.h"
+#include "remap/files/wide_path_win32.h"
 
 #include <filesystem>
 #include <fstream>

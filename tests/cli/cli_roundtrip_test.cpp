@@ -2,8 +2,8 @@
 #include "microcontroller_view.h"
 #include "recorded_reports.h"
 
-#include "remap/capacity_table.h"
 #include "remap/conversion_run.h"
+#include "remap/wiring/capacity_table.h"
 
 namespace ravelpin::testing {
 namespace {

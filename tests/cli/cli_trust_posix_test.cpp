@@ -3,7 +3,7 @@
 // and signals.
 #include "cli_test_support.h"
 
-#include "cli/destination_file.h"
+#include "cli/files/destination_file.h"
 
 #include <csignal>
 #include <fcntl.h>

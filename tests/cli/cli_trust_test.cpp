@@ -4,8 +4,8 @@
 
 #include "cli/cli_errors.h"
 #include "cli/cli_options.h"
-#include "cli/cli_run.h"
-#include "cli/destination_file.h"
+#include "cli/commands/cli_run.h"
+#include "cli/files/destination_file.h"
 
 #include "test_platform.h"
 

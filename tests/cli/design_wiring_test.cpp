@@ -1,8 +1,8 @@
 #include "design_board.h"
 
-#include "cli/design_file.h"
-#include "cli/design_wiring.h"
-#include "cli/line_names.h"
+#include "cli/design/design_file.h"
+#include "cli/design/design_wiring.h"
+#include "cli/formats/wiring_entries.h"
 
 #include "remap/exception.h"
 

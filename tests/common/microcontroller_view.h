@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remap/board_wiring.h"
+#include "remap/wiring/board_wiring.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "remap/address_pass.h"
-#include "remap/capacity_table.h"
-#include "remap/line_weights.h"
-#include "remap/line_wiring.h"
+#include "remap/image/address_pass.h"
+#include "remap/wiring/capacity_table.h"
+#include "remap/wiring/line_weights.h"
+#include "remap/wiring/line_wiring.h"
 
 #include <gtest/gtest.h>
 

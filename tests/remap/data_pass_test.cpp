@@ -1,5 +1,5 @@
-#include "remap/data_pass.h"
-#include "remap/line_wiring.h"
+#include "remap/image/data_pass.h"
+#include "remap/wiring/line_wiring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "remap/error_codes_posix.h"
 #include "remap/exception.h"
+#include "remap/files/error_codes_posix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "remap/error_codes.h"
 #include "remap/exception.h"
+#include "remap/files/error_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "remap/wiring_reach.h"
+#include "remap/wiring/wiring_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,112 @@
+#include "infer_command.h"
+
+#include "inference_report.h"
+#include "output_checks.h"
+#include "cli/capacity_name.h"
+#include "cli/cli_errors.h"
+#include "cli/formats/image_loader.h"
+
+#include "remap/files/file_system.h"
+#include "remap/infer/probe_image.h"
+#include "remap/infer/wiring_inference.h"
+#include "remap/wiring/capacity_table.h"
+#include "remap/wiring/line_weights.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace ravelpin::cli {
+
+namespace {
+
+// A bare binary's size names its capacity; otherwise -c must.
+int InferenceLines(const Options& options, const std::string& image)
+{
+    if (options.capacity)
+        return OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); });
+    std::error_code error;
+    const auto size = std::filesystem::file_size(image, error);
+    for (int lines = kMinAddressLines; !error && lines <= kMaxAddressLines; ++lines)
+        if (size == uintmax_t{1} << lines)
+            return lines;
+    throw UsageError("précisez la capacité (--capacity) : la taille de « " + image +
+                     " » ne la donne pas");
+}
+
+// The share of bytes explained, "99,8 %".
+std::string Share(size_t explained, size_t all)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%",
+                  100.0 * static_cast<double>(explained) / static_cast<double>(all));
+    std::string share = text;
+    std::replace(share.begin(), share.end(), '.', ',');
+    return share;
+}
+
+} // namespace
+
+void WriteProbe(const Options& options, int lines)
+{
+    const std::string& path = *options.makeProbe;
+    const OutputFormat format = ChooseOutputFormat(options.outputFormat, path, lines);
+    const ImageBuffer probe = ProbeImage(lines, options.seed);
+    const std::span<const uint8_t> bytes = probe.Bytes();
+    DestinationFile out(path, PipesOf(options));
+    WriteImage(out,
+               {bytes.size(),
+                [&](size_t first, std::span<uint8_t> piece) {
+                    std::memcpy(piece.data(), bytes.data() + first, piece.size());
+                }},
+               format);
+    out.Finish();
+    out.Commit();
+}
+
+int InferCommand(const Options& options, const std::function<void(const std::string&)>& notice)
+{
+    // The reverse-engineer holds the dump first and the image it should give.
+    const std::string& image = options.operands.at(options.descramble ? 1 : 0);
+    const std::string& readBack = options.operands.at(options.descramble ? 0 : 1);
+    if (image == readBack || SameFile(image, readBack))
+        throw InputRefusal("« " + image + " » et « " + readBack +
+                           " » sont un seul fichier : l'image et la relecture doivent être "
+                           "deux fichiers");
+    LoadRules rules{InferenceLines(options, image), options.fill, true, false, {}};
+    if (options.inputFormat)
+        rules.format = InputFormat(*options.inputFormat);
+    if (options.makeProbe)
+        WriteProbe(options, rules.lines);
+    SourceFile imageFile(image, PipesOf(options));
+    const LoadedImage seen = LoadImage(imageFile, rules, notice);
+    SourceFile readBackFile(readBack, PipesOf(options));
+    const LoadedImage burnt = LoadImage(readBackFile, rules, notice);
+    const InferredWiring found = InferWiring(seen.bytes.Bytes(), burnt.bytes.Bytes());
+
+    const size_t all = burnt.bytes.Bytes().size();
+    // Beyond one byte in a hundred, the read-back is another image, another
+    // capacity, or logic in the path, not this wiring with a faulty chip.
+    if (found.faults.flipped * 100 > all)
+        throw InputRefusal("aucun câblage n'explique « " + readBack +
+                           " » : le meilleur n'en explique que " +
+                           Share(all - found.faults.flipped, all) + " des octets");
+    const std::string report = InferenceReport(found);
+    const std::string doubt = DoubtSummary(found);
+    if (!found.Decided()) {
+        // Shown for the user to read, never left where a build would take it
+        // for a wiring.
+        WriteWiringText("-", report);
+        notice(options.writeWiring ? doubt + " ; « " + *options.writeWiring + " » n'est pas écrit"
+                                   : doubt);
+        return 1;
+    }
+    WriteWiringText(options.writeWiring.value_or("-"), report, PipesOf(options));
+    if (doubt.empty())
+        return 0;
+    notice(doubt);
+    return 3;
+}
+
+} // namespace ravelpin::cli

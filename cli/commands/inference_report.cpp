@@ -1,0 +1,110 @@
+#include "inference_report.h"
+
+#include "cli/formats/image_loader.h"
+#include "cli/formats/wiring_entries.h"
+#include "cli/formats/wiring_file.h"
+
+namespace ravelpin::cli {
+
+namespace {
+
+std::string ChoiceNote(char prefix, const LineChoice& choice)
+{
+    return "sinon " + EntryText(prefix, {choice.line, choice.inverted}) + " : " +
+           (choice.changes == 0 ? std::string("aucun octet ne changerait")
+                                : std::to_string(choice.changes) + " octets changeraient");
+}
+
+std::vector<int> Bits(uint32_t mask)
+{
+    std::vector<int> bits;
+    for (int bit = 0; bit < 32; ++bit)
+        if (mask & (uint32_t{1} << bit))
+            bits.push_back(bit);
+    return bits;
+}
+
+std::string GroupLines(char prefix, const std::vector<std::vector<int>>& groups)
+{
+    std::string text;
+    for (const auto& group : groups)
+        text += "# " + PinList(prefix, group) +
+                " : indiscernables avec cette image ; tout choix entre elles programme "
+                "la même mémoire\n";
+    return text;
+}
+
+std::string StuckLines(const InferredWiring& found)
+{
+    std::string text;
+    for (int pin : Bits(found.faults.stuckAddress))
+        text += "# broche A" + std::to_string(pin) +
+                " de la mémoire bloquée : elle ne change rien à la relecture ; "
+                "son inverseur reste incertain\n";
+    for (int pin : Bits(found.faults.stuckData)) {
+        size_t line = 0;
+        while (found.wiring.data[line] != pin)
+            ++line;
+        text += "# broche D" + std::to_string(pin) + " de la mémoire bloquée à " +
+                (found.faults.stuckDataHigh & (1u << pin) ? "1" : "0") + " ; D" +
+                std::to_string(line) + " qui la lit, et son inverseur, restent incertains\n";
+    }
+    return text;
+}
+
+std::string FaultyBytes(const InferredWiring& found, size_t size)
+{
+    const ReadBackFaults& faults = found.faults;
+    if (faults.differing == 0)
+        return {};
+    std::string text = "# " + std::to_string(faults.differing) + " octets sur " +
+                       std::to_string(size) + " diffèrent de la relecture";
+    if (faults.stuckAddress || faults.stuckData)
+        text += ", dont " + std::to_string(faults.flipped) + " hors des broches bloquées";
+    text += " : mémoire ou support défectueux ?\n";
+    if (!faults.firstFlipped.empty()) {
+        text += "# premiers octets fautifs :";
+        for (const ByteDifference& difference : faults.firstFlipped)
+            text += " " + AddressText(difference.address) + " (lu " + ByteText(difference.read) +
+                    ", attendu " + ByteText(difference.expected) + ")";
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string InferenceReport(const InferredWiring& found)
+{
+    WiringNotes notes;
+    for (const LineChoice& choice : found.addressChoices)
+        notes.address.push_back(ChoiceNote('A', choice));
+    for (size_t j = 0; j < notes.data.size(); ++j)
+        notes.data[j] = ChoiceNote('D', found.dataChoices[j]);
+    std::string text = WiringFileText(found.wiring, notes);
+    text += "# sinon : le choix le plus proche pour cette ligne, et les octets de la mémoire "
+            "qu'il changerait\n";
+    text += GroupLines('A', found.addressGroups) + GroupLines('D', found.dataGroups);
+    for (int line : Bits(found.freeLines))
+        text += "# A" + std::to_string(line) +
+                " : cette image n'en dépend pas ; avec ou sans inverseur, la mémoire est la "
+                "même\n";
+    return text + StuckLines(found) + FaultyBytes(found, size_t{1} << found.wiring.lines);
+}
+
+std::string DoubtSummary(const InferredWiring& found)
+{
+    if (found.faults.stuckAddress || found.faults.stuckData)
+        return "des broches de la mémoire sont bloquées : le câblage reste incertain";
+    if (!found.Decided())
+        return std::to_string(found.faults.flipped) +
+               " octets fautifs suffisent à rendre des lignes incertaines";
+    if (found.faults.differing > 0)
+        return "câblage trouvé, mais " + std::to_string(found.faults.differing) +
+               " octets de la relecture ne s'expliquent pas";
+    if (!found.Certain())
+        return "câblage trouvé, mais cette image ne distingue pas toutes les lignes";
+    return {};
+}
+
+} // namespace ravelpin::cli

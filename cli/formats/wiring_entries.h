@@ -1,0 +1,35 @@
+#pragma once
+
+#include "remap/wiring/board_wiring.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelpin::cli {
+
+// A line named "A7" or "7" for prefix 'A', below limit. Throws InputRefusal.
+int ParseLine(std::string_view token, char prefix, int limit);
+
+// What drives a pin: a line, maybe through an inverter ("/A7"), or, where
+// levels are allowed, "GND" or "VCC" (kTiedLow, kTiedHigh as the line).
+struct LineEntry {
+    int line = 0;
+    bool inverted = false;
+};
+
+// One entry of a wiring. Throws InputRefusal.
+LineEntry ParseEntry(std::string_view token, char prefix, int limit, bool levels);
+
+// A comma-separated list of entries, entry 0 first. Throws InputRefusal.
+std::vector<LineEntry> ParseEntryList(std::string_view text, char prefix, int limit, bool levels);
+
+// The text ParseEntry reads back: "A7", "/A7", "GND", "VCC".
+std::string EntryText(char prefix, const LineEntry& entry);
+
+// Entry `index` of the address side ('A') or the data side ('D') of a wiring,
+// and the other way round.
+void SetEntry(BoardWiring& wiring, char side, size_t index, const LineEntry& entry);
+LineEntry EntryOf(const BoardWiring& wiring, char side, size_t index);
+
+} // namespace ravelpin::cli

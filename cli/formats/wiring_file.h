@@ -1,0 +1,29 @@
+#pragma once
+
+#include "remap/wiring/board_wiring.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelpin::cli {
+
+// Reads a wiring file: one "A3 = A7" (memory pin = microcontroller line) or
+// "D0 = D5" (microcontroller line = memory pin) per line, the capacity on a
+// line of its own, "#" starting a comment. Pins not named keep the line of
+// their own number. Throws LineRefusal naming the line at fault, or
+// InputRefusal for a missing capacity.
+BoardWiring ReadWiringFile(std::string_view text);
+
+// Comments set after the lines of a wiring file: per memory address pin Ak,
+// per microcontroller data line Dj; empty ones are left out.
+struct WiringNotes {
+    std::vector<std::string> address;
+    std::array<std::string, 8> data;
+};
+
+// The file that ReadWiringFile reads back as wiring.
+std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes = {});
+
+} // namespace ravelpin::cli

@@ -1,0 +1,39 @@
+#include "byte_reader.h"
+
+#include "descriptor_io_posix.h"
+#include "error_codes.h"
+#include "locked_file_posix.h"
+#include "remap/exception.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ravelpin {
+
+ByteReader::~ByteReader()
+{
+    if (file_ >= 0)
+        ::close(static_cast<int>(file_));
+}
+
+void ByteReader::Open(const std::string& path, OpenAs as)
+{
+    file_ = OpenLocked(path, O_RDONLY, F_RDLCK, as);
+    path_ = path;
+}
+
+void ByteReader::Read(std::span<uint8_t> bytes)
+{
+    if (ReadUpTo(static_cast<int>(file_), bytes, path_) < bytes.size())
+        throw EInOutError(100, "fin du fichier atteinte", "read(" + path_ + "): end of file");
+}
+
+void ByteReader::Close()
+{
+    const auto fd = static_cast<int>(file_);
+    file_ = -1;
+    if (::close(fd) != 0)
+        ThrowLastError(FileOp::Close, path_);
+}
+
+} // namespace ravelpin

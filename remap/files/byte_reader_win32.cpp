@@ -1,0 +1,36 @@
+#include "byte_reader.h"
+
+#include "error_codes.h"
+#include "handle_io_win32.h"
+#include "open_file_win32.h"
+#include "remap/exception.h"
+
+namespace ravelpin {
+
+ByteReader::~ByteReader()
+{
+    if (file_ != -1)
+        ::CloseHandle(Handle(file_));
+}
+
+void ByteReader::Open(const std::string& path, OpenAs as)
+{
+    file_ = reinterpret_cast<intptr_t>(OpenShared(path, GENERIC_READ, OPEN_EXISTING, as));
+    path_ = path;
+}
+
+void ByteReader::Read(std::span<uint8_t> bytes)
+{
+    if (ReadUpTo(Handle(file_), bytes, path_) < bytes.size())
+        throw EInOutError(100, "fin du fichier atteinte", "ReadFile(" + path_ + "): end of file");
+}
+
+void ByteReader::Close()
+{
+    const HANDLE file = Handle(file_);
+    file_ = -1;
+    if (!::CloseHandle(file))
+        ThrowLastError(FileOp::Close, path_);
+}
+
+} // namespace ravelpin

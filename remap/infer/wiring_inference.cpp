@@ -1,0 +1,185 @@
+#include "wiring_inference.h"
+
+#include "line_exchanges.h"
+#include "line_statistics.h"
+#include "wiring_from_counts.h"
+#include "wiring_refinement.h"
+#include "remap/wiring/capacity_table.h"
+#include "remap/wiring/line_weights.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+namespace ravelpin {
+
+namespace {
+
+int LinesOf(size_t size)
+{
+    for (int lines = kMinAddressLines; lines <= kMaxAddressLines; ++lines)
+        if (size == size_t{1} << lines)
+            return lines;
+    throw std::invalid_argument("image size is not a power of two from 4 KiB to 16 MiB");
+}
+
+// Bytes changed by exchanging two address lines, each pair counted once.
+class AddressExchanges {
+public:
+    explicit AddressExchanges(std::span<const uint8_t> seen) : seen_(seen) {}
+
+    size_t Changes(int i, int j, bool mirrored)
+    {
+        const auto key = std::make_tuple(std::min(i, j), std::max(i, j), mirrored);
+        const auto known = changes_.find(key);
+        if (known != changes_.end())
+            return known->second;
+        return changes_[key] = AddressExchangeChanges(seen_, i, j, mirrored);
+    }
+
+private:
+    std::span<const uint8_t> seen_;
+    std::map<std::tuple<int, int, bool>, size_t> changes_;
+};
+
+// The closest other choice for each address pin: its inverter flipped, or
+// its line exchanged, straight or mirrored, with one of the two lines whose
+// counts come nearest (bytes changed by an exchange show in the counts).
+std::vector<LineChoice> AddressChoices(const BoardWiring& wiring, const LineDifferences& seen,
+                                       AddressExchanges& exchanges)
+{
+    std::vector<LineChoice> choices;
+    const auto n = static_cast<size_t>(wiring.lines);
+    for (size_t k = 0; k < n; ++k) {
+        const int i = wiring.address[k];
+        const bool inverted = (wiring.addressInverted >> k) & 1;
+        LineChoice best{i, !inverted, 2 * static_cast<size_t>(seen.pairs[static_cast<size_t>(i)])};
+        std::vector<int> others;
+        for (int other = 0; other < wiring.lines; ++other)
+            if (other != i)
+                others.push_back(other);
+        const auto nearer = [&](int a, int b) {
+            const auto& row = seen.bits[static_cast<size_t>(i)];
+            return RowDistance(row, seen.bits[static_cast<size_t>(a)]) <
+                   RowDistance(row, seen.bits[static_cast<size_t>(b)]);
+        };
+        const size_t tried = std::min<size_t>(2, others.size());
+        std::partial_sort(others.begin(), others.begin() + static_cast<ptrdiff_t>(tried),
+                          others.end(), nearer);
+        for (size_t o = 0; o < tried; ++o)
+            for (bool mirrored : {false, true}) {
+                const size_t changes = exchanges.Changes(i, others[o], mirrored);
+                if (changes < best.changes)
+                    best = {others[o], inverted != mirrored, changes};
+            }
+        choices.push_back(best);
+    }
+    return choices;
+}
+
+// The closest other choice for each data line: its inverter flipped, which
+// changes every byte, or its pin exchanged with another line's.
+std::array<LineChoice, 8> DataChoices(const BoardWiring& wiring,
+                                      const std::array<size_t, 256>& values, size_t size)
+{
+    std::array<LineChoice, 8> choices;
+    for (size_t j = 0; j < 8; ++j) {
+        const bool inverted = (wiring.dataInverted >> j) & 1;
+        choices[j] = {wiring.data[j], !inverted, size};
+        for (size_t other = 0; other < 8; ++other)
+            for (bool mirrored : {false, true}) {
+                if (other == j)
+                    continue;
+                const size_t changes = DataExchangeChanges(values, static_cast<int>(j),
+                                                           static_cast<int>(other), mirrored);
+                const bool otherInverted = (wiring.dataInverted >> other) & 1;
+                if (changes < choices[j].changes)
+                    choices[j] = {wiring.data[other], otherInverted != mirrored, changes};
+            }
+    }
+    return choices;
+}
+
+} // namespace
+
+bool InferredWiring::Decided() const
+{
+    const auto decided = [&](const LineChoice& choice) {
+        return choice.changes == 0 || choice.changes > 2 * faults.flipped;
+    };
+    return faults.stuckAddress == 0 && faults.stuckData == 0 &&
+           std::all_of(addressChoices.begin(), addressChoices.end(), decided) &&
+           std::all_of(dataChoices.begin(), dataChoices.end(), decided);
+}
+
+bool InferredWiring::Certain() const
+{
+    return Decided() && faults.differing == 0 && addressGroups.empty() && dataGroups.empty() &&
+           freeLines == 0;
+}
+
+InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt)
+{
+    if (seen.size() != burnt.size())
+        throw std::invalid_argument("the image and the read-back differ in size");
+    const int lines = LinesOf(seen.size());
+    const auto n = static_cast<size_t>(lines);
+    const LineDifferences seenDifferences = Differences(seen, lines);
+    const LineDifferences burntDifferences = Differences(burnt, lines);
+
+    InferredWiring inferred;
+    BoardWiring& wiring = inferred.wiring;
+    SolvedWiring solved = SolveWiring(seen, burnt, seenDifferences, burntDifferences);
+    wiring = std::move(solved.wiring);
+    ImageBuffer& chip = solved.chip;
+
+    // Along each pin, how much the chip should vary and how much it does.
+    const auto findFaults = [&] {
+        std::vector<int64_t> expectedVariation(n);
+        std::vector<int64_t> burntVariation(n);
+        for (size_t k = 0; k < n; ++k) {
+            for (int64_t count : seenDifferences.bits[static_cast<size_t>(wiring.address[k])])
+                expectedVariation[k] += count;
+            for (int64_t count : burntDifferences.bits[k])
+                burntVariation[k] += count;
+        }
+        return FindFaults(chip.Bytes(), burnt, expectedVariation, burntVariation);
+    };
+    inferred.faults = findFaults();
+    // A few bytes left, or stuck pins, may hide lines the counts mistook.
+    const bool stuck = inferred.faults.stuckAddress || inferred.faults.stuckData;
+    if (inferred.faults.flipped > 0 && (stuck || inferred.faults.flipped <= seen.size() / 16) &&
+        RefineWiring(seen, burnt, seenDifferences, inferred.faults, wiring, chip) <
+            inferred.faults.flipped)
+        inferred.faults = findFaults();
+
+    AddressExchanges exchanges(seen);
+    inferred.addressGroups = InterchangeableGroups(
+        lines,
+        [&](int a, int b) {
+            return seenDifferences.bits[static_cast<size_t>(a)] ==
+                   seenDifferences.bits[static_cast<size_t>(b)];
+        },
+        [&](int a, int b) {
+            return exchanges.Changes(a, b, false) == 0 || exchanges.Changes(a, b, true) == 0;
+        });
+    std::array<size_t, 256> values{};
+    for (uint8_t byte : seen)
+        ++values[byte];
+    inferred.dataGroups = InterchangeableGroups(
+        8, [](int, int) { return true; },
+        [&](int a, int b) {
+            return DataExchangeChanges(values, a, b, false) == 0 ||
+                   DataExchangeChanges(values, a, b, true) == 0;
+        });
+    for (size_t i = 0; i < n; ++i)
+        if (seenDifferences.pairs[i] == 0)
+            inferred.freeLines |= uint32_t{1} << i;
+    inferred.addressChoices = AddressChoices(wiring, seenDifferences, exchanges);
+    inferred.dataChoices = DataChoices(wiring, values, seen.size());
+    return inferred;
+}
+
+} // namespace ravelpin

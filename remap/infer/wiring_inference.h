@@ -1,0 +1,55 @@
+#pragma once
+
+#include "read_back_faults.h"
+#include "remap/wiring/board_wiring.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ravelpin {
+
+// The closest other choice for one line of a wiring, and how many bytes of
+// the chip it would change: how clearly the image decided that line.
+struct LineChoice {
+    int line = 0; // the microcontroller line of an address pin, the memory pin of a data line
+    bool inverted = false;
+    size_t changes = 0;
+};
+
+// What the comparison of an image with a chip read back tells of the wiring.
+struct InferredWiring {
+    // The wiring that best explains the read-back, and what the read-back
+    // shows beyond it.
+    BoardWiring wiring;
+    ReadBackFaults faults;
+    // Per memory address pin Ak, and per microcontroller data line Dj.
+    std::vector<LineChoice> addressChoices;
+    std::array<LineChoice, 8> dataChoices{};
+    // Microcontroller address lines, and data lines, that the image cannot
+    // tell apart: any choice among a group burns the same chip. Groups of
+    // one are left out.
+    std::vector<std::vector<int>> addressGroups;
+    std::vector<std::vector<int>> dataGroups;
+    // Microcontroller address lines the image does not depend on: whether
+    // they pass an inverter makes no difference either.
+    uint32_t freeLines = 0;
+
+    // No stuck pin, and every line either one the image cannot decide at all
+    // or decided by more bytes than the flipped ones could account for.
+    bool Decided() const;
+    // Decided, with every byte explained and every line told apart.
+    bool Certain() const;
+};
+
+// Finds the address and data permutation and the inverters such that
+// Scramble(seen, wiring) gives burnt, both images of the same size 2^lines
+// bytes (12 to 24 lines). Statistics of the byte differences between
+// addresses one line apart, which no permutation of the other lines or
+// inverter changes, match the lines; the halves of each line set the
+// inverters; the wiring found is then checked byte for byte.
+InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt);
+
+} // namespace ravelpin

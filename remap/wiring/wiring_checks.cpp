@@ -1,0 +1,59 @@
+#include "wiring_checks.h"
+
+#include "board_wiring.h"
+#include "line_weights.h"
+
+#include <span>
+
+namespace ravelpin {
+
+std::vector<int> PinsReadingOutside(const LineWiring& wiring)
+{
+    return PinsReadingOutside(FromLineWiring(wiring).VaryingRows());
+}
+
+std::vector<int> PinsReadingOutside(std::span<const int> rows)
+{
+    const int varying = static_cast<int>(rows.size());
+    int64_t largest = 0;
+    for (int line : rows)
+        if (line >= 0) // a pin held at a level adds nothing
+            largest += AddressLineWeight(line);
+    if (largest < (int64_t{1} << varying))
+        return {};
+
+    std::vector<int> pins;
+    for (int k = 0; k < varying; ++k)
+        if (rows[static_cast<size_t>(k)] >= varying)
+            pins.push_back(k);
+    if (!pins.empty())
+        return pins;
+
+    for (int k = 0; k < varying; ++k)
+        for (int other = 0; other < varying; ++other)
+            if (other != k && rows[static_cast<size_t>(k)] >= 0 &&
+                rows[static_cast<size_t>(k)] == rows[static_cast<size_t>(other)]) {
+                pins.push_back(k);
+                break;
+            }
+    return pins;
+}
+
+std::string ReadingOutsideText(const std::vector<int>& pins)
+{
+    const std::string names = PinList('A', pins);
+    const std::string subject = pins.size() == 1 ? "de la broche " : "des broches ";
+    return "Le câblage " + subject + names + " fait lire au-delà de la fin de l'image";
+}
+
+std::string WiringCheckText(const BoardWiring& wiring, bool descramble)
+{
+    if (descramble) {
+        const std::string problems = PermutationProblems(wiring);
+        return problems.empty() ? problems : "le câblage ne peut pas être défait : " + problems;
+    }
+    const auto pins = PinsReadingOutside(wiring.VaryingRows());
+    return pins.empty() ? std::string() : ReadingOutsideText(pins);
+}
+
+} // namespace ravelpin
