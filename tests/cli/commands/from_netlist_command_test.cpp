@@ -1,5 +1,5 @@
 #include "cli_test_support.h"
-#include "design_board.h"
+#include "design/design_board.h"
 
 #include <filesystem>
 
