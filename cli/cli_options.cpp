@@ -1,6 +1,10 @@
 #include "cli_options.h"
 
+#include "capacity_name.h"
 #include "cli_errors.h"
+#include "cli/design/design_wiring.h"
+#include "cli/formats/output_format.h"
+#include "remap/wiring/line_weights.h"
 
 #include <charconv>
 #include <getopt.h>
@@ -82,6 +86,9 @@ uint64_t ParseSeed(std::string_view text)
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
+    // Values read once the whole line is known, so that options that do not
+    // go together are told first.
+    std::optional<std::string> capacity, address, data, inputFormat, cpuAddress, cpuData;
     bool seeded = false;
     opterr = 0;
     optind = 0; // also resets getopt's state between calls
@@ -91,14 +98,14 @@ Options ParseOptions(int argc, char** argv)
         if (option == -1)
             break;
         switch (option) {
-        case 'c': options.capacity = optarg; break;
-        case 'a': options.address = optarg; break;
-        case 'd': options.data = optarg; break;
+        case 'c': capacity = optarg; break;
+        case 'a': address = optarg; break;
+        case 'd': data = optarg; break;
         case 'w': options.wiringFile = optarg; break;
         case kWriteWiring: options.writeWiring = optarg; break;
         case 'r': options.descramble = true; break;
         case kVerify: options.verify = true; break;
-        case 'I': options.inputFormat = optarg; break;
+        case 'I': inputFormat = optarg; break;
         case 'O': options.outputFormat = optarg; break;
         case 'f':
             if (std::string_view(optarg) == "mirror")
@@ -114,8 +121,8 @@ Options ParseOptions(int argc, char** argv)
         case kFromNetlist: options.fromNetlist = optarg; break;
         case kMemory: options.memory = optarg; break;
         case kCpu: options.cpu = optarg; break;
-        case kCpuAddress: options.cpuAddress = optarg; break;
-        case kCpuData: options.cpuData = optarg; break;
+        case kCpuAddress: cpuAddress = optarg; break;
+        case kCpuData: cpuData = optarg; break;
         case kSeed:
             options.seed = ParseSeed(optarg);
             seeded = true;
@@ -137,10 +144,10 @@ Options ParseOptions(int argc, char** argv)
     if (options.help || options.version)
         return options;
 
-    if (options.wiringFile && (options.capacity || options.address || options.data))
+    if (options.wiringFile && (capacity || address || data))
         throw UsageError("--wiring donne déjà la capacité et le câblage ; "
                          "--capacity, --address et --data n'y ajoutent rien");
-    if (options.infer && (options.wiringFile || options.address || options.data || options.verify))
+    if (options.infer && (options.wiringFile || address || data || options.verify))
         throw UsageError("--infer cherche le câblage : --wiring, --address, --data et --verify "
                          "n'y ont pas de sens");
     if (options.writeWiring && options.wiringFile)
@@ -149,18 +156,18 @@ Options ParseOptions(int argc, char** argv)
     if (options.fromNetlist && options.wiringFile && !options.operands.empty())
         throw UsageError("--from-netlist avec --wiring compare les deux câblages, sans "
                          "conversion");
-    if ((options.memory || options.cpu || options.cpuAddress || options.cpuData) &&
+    if ((options.memory || options.cpu || cpuAddress || cpuData) &&
         !options.fromNetlist)
         throw UsageError("--memory, --cpu, --cpu-address et --cpu-data désignent les composants "
                          "de --from-netlist");
     if (options.fromNetlist &&
-        (options.address || options.data || options.infer || options.makeProbe))
+        (address || data || options.infer || options.makeProbe))
         throw UsageError("--from-netlist lit le câblage dans le schéma : --address, --data, "
                          "--infer et --make-probe n'y ont pas de sens");
     if (seeded && !options.makeProbe)
         throw UsageError("--seed choisit l'image sonde de --make-probe");
     if (options.makeProbe && !options.infer &&
-        (!options.operands.empty() || options.wiringFile || options.address || options.data ||
+        (!options.operands.empty() || options.wiringFile || address || data ||
          options.writeWiring || options.verify || options.descramble))
         throw UsageError("--make-probe s'emploie seul avec --capacity, ou avec --infer");
     const size_t wanted = (options.writeWiring || options.makeProbe || options.fromNetlist) &&
@@ -173,6 +180,20 @@ Options ParseOptions(int argc, char** argv)
     if (options.verify && options.operands.at(1) == "-")
         throw UsageError(
             "--verify relit la destination : elle ne peut pas être la sortie standard");
+
+    if (capacity)
+        options.lines = OptionValue("--capacity", [&] { return ParseCapacity(*capacity); });
+    if (address)
+        options.address = OptionValue(
+            "--address", [&] { return ParseEntryList(*address, 'A', kMaxAddressLines, true); });
+    if (data)
+        options.data = OptionValue("--data", [&] { return ParseEntryList(*data, 'D', 8, false); });
+    if (inputFormat)
+        options.inputFormat = InputFormat(*inputFormat);
+    if (cpuAddress)
+        options.cpuAddress = OptionValue("--cpu-address", [&] { return PinNameList(*cpuAddress); });
+    if (cpuData)
+        options.cpuData = OptionValue("--cpu-data", [&] { return PinNameList(*cpuData); });
     return options;
 }
 

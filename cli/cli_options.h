@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/files/named_pipes.h"
+#include "cli/formats/record_lines.h"
+#include "cli/formats/wiring_entries.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +11,8 @@
 
 namespace ravelpin::cli {
 
-// What the command line asks for, before any file is looked at.
+// What the command line asks for, before any file is looked at, each value
+// read once into what it means.
 struct Options {
     bool descramble = false;
     bool infer = false;
@@ -21,19 +24,19 @@ struct Options {
     bool version = false;
     uint8_t fill = 0xFF;
     bool mirror = false; // --fill=mirror
-    std::optional<std::string> capacity;
-    std::optional<std::string> address;
-    std::optional<std::string> data;
+    std::optional<int> lines;                      // --capacity, in address lines
+    std::optional<std::vector<LineEntry>> address; // memory pin A0 first
+    std::optional<std::vector<LineEntry>> data;    // microcontroller line D0 first
     std::optional<std::string> wiringFile;
     std::optional<std::string> writeWiring;
-    std::optional<std::string> inputFormat;
-    std::optional<std::string> outputFormat;
+    std::optional<Format> inputFormat;
+    std::optional<std::string> outputFormat; // read with the destination it is for
     std::optional<std::string> makeProbe;
     std::optional<std::string> fromNetlist;
     std::optional<std::string> memory;
     std::optional<std::string> cpu;
-    std::optional<std::string> cpuAddress;
-    std::optional<std::string> cpuData;
+    std::optional<std::vector<std::string>> cpuAddress; // pin names, line 0 first
+    std::optional<std::vector<std::string>> cpuData;
     uint64_t seed = 1;
     std::vector<std::string> operands;
 };
@@ -45,7 +48,8 @@ inline NamedPipes PipesOf(const Options& options)
 }
 
 // Parses GNU-style options. Throws UsageError for an unknown option, a
-// missing or malformed value, or a wrong number of operands.
+// missing or malformed value (naming its option), options that do not go
+// together, or a wrong number of operands.
 Options ParseOptions(int argc, char** argv);
 
 // The text of --help.

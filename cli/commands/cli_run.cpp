@@ -3,7 +3,6 @@
 #include "design_command.h"
 #include "infer_command.h"
 #include "output_checks.h"
-#include "cli/capacity_name.h"
 #include "cli/cli_errors.h"
 #include "cli/files/destination_file.h"
 #include "cli/formats/image_loader.h"
@@ -32,14 +31,12 @@ constexpr size_t kMaxWiringFile = size_t{1} << 20;
 
 BoardWiring WiringFromOptions(const Options& options)
 {
-    if (!options.capacity)
+    if (!options.lines)
         throw UsageError("précisez la capacité (--capacity) ou un fichier de câblage (--wiring)");
-    const int lines = OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); });
+    const int lines = *options.lines;
     BoardWiring wiring = IdentityWiring(lines);
     if (options.address) {
-        const auto address = OptionValue("--address", [&] {
-            return ParseEntryList(*options.address, 'A', kMaxAddressLines, true);
-        });
+        const std::vector<LineEntry>& address = *options.address;
         if (address.size() < static_cast<size_t>(lines) ||
             address.size() > static_cast<size_t>(kMaxAddressLines))
             throw UsageError("--address : " + std::to_string(address.size()) + " lignes pour " +
@@ -50,8 +47,7 @@ BoardWiring WiringFromOptions(const Options& options)
             SetEntry(wiring, 'A', k, address[k]);
     }
     if (options.data) {
-        const auto data =
-            OptionValue("--data", [&] { return ParseEntryList(*options.data, 'D', 8, false); });
+        const std::vector<LineEntry>& data = *options.data;
         if (data.size() != wiring.data.size())
             throw UsageError("--data : " + std::to_string(data.size()) +
                              " broches pour les 8 lignes D0 à D7");
@@ -119,10 +115,9 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
     if (options.infer)
         return InferCommand(options, notice);
     if (options.makeProbe) {
-        if (!options.capacity)
+        if (!options.lines)
             throw UsageError("--make-probe : précisez la capacité (--capacity)");
-        WriteProbe(options,
-                   OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); }));
+        WriteProbe(options, *options.lines);
         return 0;
     }
     BoardWiring wiring;
@@ -145,9 +140,8 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
     const std::string& source = options.operands.at(0);
     const std::string& destination = options.operands.at(1);
     const OutputFormat format = ChooseOutputFormat(options.outputFormat, destination, wiring.lines);
-    LoadRules rules{wiring.lines, options.fill, options.strict, options.allowEmpty, {}};
-    if (options.inputFormat)
-        rules.format = InputFormat(*options.inputFormat);
+    LoadRules rules{wiring.lines, options.fill, options.strict, options.allowEmpty,
+                    options.inputFormat};
     if (options.verify && IsStream(destination))
         throw UsageError("--verify relit la destination : ce doit être un fichier ordinaire");
     if (const std::string refusal = WiringCheckText(wiring, options.descramble); !refusal.empty()) {

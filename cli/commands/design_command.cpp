@@ -24,14 +24,9 @@ DesignWiring WiringOfDesign(const Options& options)
     if (!options.memory || !options.cpu)
         throw UsageError("--from-netlist : nommez la mémoire (--memory) et le microcontrôleur "
                          "(--cpu), par ex. --memory U2 --cpu U1");
-    DesignParts parts{*options.memory, *options.cpu, std::nullopt, {}, {}};
-    if (options.capacity)
-        parts.lines = OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); });
-    if (options.cpuAddress)
-        parts.cpuAddress =
-            OptionValue("--cpu-address", [&] { return PinNameList(*options.cpuAddress); });
-    if (options.cpuData)
-        parts.cpuData = OptionValue("--cpu-data", [&] { return PinNameList(*options.cpuData); });
+    const DesignParts parts{*options.memory, *options.cpu, options.lines,
+                            options.cpuAddress.value_or(std::vector<std::string>()),
+                            options.cpuData.value_or(std::vector<std::string>())};
     SourceFile file(*options.fromNetlist, PipesOf(options));
     const Netlist design = NamingInput(file.Name(), [&] {
         return ReadDesign(file.Name(), ReadSmallFile(file, kMaxDesignFile, "un dessin de carte"));

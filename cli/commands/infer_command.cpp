@@ -2,7 +2,6 @@
 
 #include "inference_report.h"
 #include "output_checks.h"
-#include "cli/capacity_name.h"
 #include "cli/cli_errors.h"
 #include "cli/formats/image_loader.h"
 
@@ -24,8 +23,8 @@ namespace {
 // A bare binary's size names its capacity; otherwise -c must.
 int InferenceLines(const Options& options, const std::string& image)
 {
-    if (options.capacity)
-        return OptionValue("--capacity", [&] { return ParseCapacity(*options.capacity); });
+    if (options.lines)
+        return *options.lines;
     std::error_code error;
     const auto size = std::filesystem::file_size(image, error);
     for (int lines = kMinAddressLines; !error && lines <= kMaxAddressLines; ++lines)
@@ -74,9 +73,8 @@ int InferCommand(const Options& options, const std::function<void(const std::str
         throw InputRefusal("« " + image + " » et « " + readBack +
                            " » sont un seul fichier : l'image et la relecture doivent être "
                            "deux fichiers");
-    LoadRules rules{InferenceLines(options, image), options.fill, true, false, {}};
-    if (options.inputFormat)
-        rules.format = InputFormat(*options.inputFormat);
+    const LoadRules rules{InferenceLines(options, image), options.fill, true, false,
+                          options.inputFormat};
     if (options.makeProbe)
         WriteProbe(options, rules.lines);
     SourceFile imageFile(image, PipesOf(options));
