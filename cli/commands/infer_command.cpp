@@ -84,9 +84,7 @@ int InferCommand(const Options& options, const std::function<void(const std::str
     const InferredWiring found = InferWiring(seen.bytes.Bytes(), burnt.bytes.Bytes());
 
     const size_t all = burnt.bytes.Bytes().size();
-    // Beyond one byte in a hundred, the read-back is another image, another
-    // capacity, or logic in the path, not this wiring with a faulty chip.
-    if (found.faults.flipped * 100 > all)
+    if (!found.ExplainsReadBack())
         throw InputRefusal("aucun câblage n'explique « " + readBack +
                            " » : le meilleur n'en explique que " +
                            Share(all - found.faults.flipped, all) + " des octets");

@@ -120,6 +120,11 @@ bool InferredWiring::Certain() const
            freeLines == 0;
 }
 
+bool InferredWiring::ExplainsReadBack() const
+{
+    return faults.flipped * 100 <= size_t{1} << wiring.lines;
+}
+
 InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt)
 {
     if (seen.size() != burnt.size())

@@ -42,6 +42,10 @@ struct InferredWiring {
     bool Decided() const;
     // Decided, with every byte explained and every line told apart.
     bool Certain() const;
+    // At most one byte in a hundred flipped: beyond that the read-back is
+    // another image, another capacity, or logic in the path, not this wiring
+    // with a faulty chip.
+    bool ExplainsReadBack() const;
 };
 
 // Finds the address and data permutation and the inverters such that

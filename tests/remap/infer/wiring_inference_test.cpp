@@ -248,6 +248,21 @@ TEST(InferWiring, DecidesALineOnlyBeyondTwiceTheFlippedBytes)
     }
 }
 
+TEST(InferWiring, ExplainsAReadBackWithAtMostOneByteInAHundredFlipped)
+{
+    std::mt19937 random(5);
+    const Bytes seen = RandomImage(4096, random);
+    const BoardWiring truth = RandomWiring(12, random);
+    for (const auto& [flips, explains] : {std::pair{40, true}, std::pair{41, false}}) {
+        Bytes burnt = Burn(seen, truth);
+        for (size_t f = 0; f < static_cast<size_t>(flips); ++f)
+            burnt[f * 97] ^= 0x10;
+        const InferredWiring found = InferWiring(seen, burnt);
+        ASSERT_EQ(found.faults.flipped, static_cast<size_t>(flips));
+        EXPECT_EQ(found.ExplainsReadBack(), explains) << flips << " flipped";
+    }
+}
+
 struct Fault {
     const char* name;
     std::function<void(Bytes&)> spoil;
