@@ -216,8 +216,8 @@ void DesignFormats(benchmark::internal::Benchmark* benchmark)
 
 void BM_RavelpinCliFromNetlist(benchmark::State& state)
 {
-    MeasureDesign(state, {RAVELPIN_CLI, "--from-netlist", "design", "--memory", "U1", "--cpu",
-                          "U2", "--write-wiring", "found.wiring"});
+    MeasureDesign(state, {RAVELPIN_CLI, "--from-netlist", "design", "--memory", "U1", "--cpu", "U2",
+                          "--write-wiring", "found.wiring"});
 }
 BENCHMARK(BM_RavelpinCliFromNetlist)->Apply(DesignFormats);
 

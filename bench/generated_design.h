@@ -47,8 +47,8 @@ private:
     {
         for (size_t i = 0; i < lines_.size(); ++i) {
             const std::string number = std::to_string(i + 1);
-            visit("/" + lines_[i], std::vector<Node>{{"U1", number, lines_[i]},
-                                                     {"U2", number, lines_[i]}});
+            visit("/" + lines_[i],
+                  std::vector<Node>{{"U1", number, lines_[i]}, {"U2", number, lines_[i]}});
         }
         std::vector<Node> ground;
         for (int n = 1; n <= kConnectorPins; ++n)
@@ -84,10 +84,9 @@ private:
         out_ << "  )\n";
         if (old) {
             out_ << "  (libparts\n";
-            Parts([&, seen = std::vector<std::string>()](const std::string&,
-                                                           const std::string& value,
-                                                           const std::vector<std::string>& pins)
-                  mutable {
+            Parts([&, seen = std::vector<std::string>()](
+                      const std::string&, const std::string& value,
+                      const std::vector<std::string>& pins) mutable {
                 if (std::find(seen.begin(), seen.end(), value) != seen.end())
                     return;
                 seen.push_back(value);
@@ -123,13 +122,13 @@ private:
             out_ << "  (footprint \"Lib:Part\" (layer \"F.Cu\")\n    (property \"Reference\" \""
                  << reference << "\")\n    (property \"Value\" \"" << value << "\")\n";
             for (size_t n = 0; n < pins.size(); ++n) {
-                std::string net = reference.starts_with("R")
-                                      ? "Net-(R" +
-                                            std::to_string(
-                                                (std::stoul(reference.substr(1)) - 1) / 2 * 2 + 1) +
-                                            "-Pad" + std::to_string(n + 1) + ")"
-                                  : reference == "J1" ? "GND"
-                                                      : "/" + pins[n];
+                std::string net =
+                    reference.starts_with("R")
+                        ? "Net-(R" +
+                              std::to_string((std::stoul(reference.substr(1)) - 1) / 2 * 2 + 1) +
+                              "-Pad" + std::to_string(n + 1) + ")"
+                    : reference == "J1" ? "GND"
+                                        : "/" + pins[n];
                 out_ << "    (pad \"" << n + 1
                      << "\" thru_hole oval (at 0 0) (size 1.6 1.6) (layers \"*.Cu\") (net 1 \""
                      << net << "\") (pinfunction \"" << pins[n] << "\"))\n";

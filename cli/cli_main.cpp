@@ -1,8 +1,8 @@
 #include "cli_main.h"
 
+#include "cli/commands/cli_run.h"
 #include "cli_errors.h"
 #include "cli_options.h"
-#include "cli/commands/cli_run.h"
 
 #include "cli/files/destination_file.h"
 

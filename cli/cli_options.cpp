@@ -1,9 +1,9 @@
 #include "cli_options.h"
 
 #include "capacity_name.h"
-#include "cli_errors.h"
 #include "cli/design/design_wiring.h"
 #include "cli/formats/output_format.h"
+#include "cli_errors.h"
 #include "remap/wiring/line_weights.h"
 
 #include <charconv>
@@ -156,12 +156,10 @@ Options ParseOptions(int argc, char** argv)
     if (options.fromNetlist && options.wiringFile && !options.operands.empty())
         throw UsageError("--from-netlist avec --wiring compare les deux câblages, sans "
                          "conversion");
-    if ((options.memory || options.cpu || cpuAddress || cpuData) &&
-        !options.fromNetlist)
+    if ((options.memory || options.cpu || cpuAddress || cpuData) && !options.fromNetlist)
         throw UsageError("--memory, --cpu, --cpu-address et --cpu-data désignent les composants "
                          "de --from-netlist");
-    if (options.fromNetlist &&
-        (address || data || options.infer || options.makeProbe))
+    if (options.fromNetlist && (address || data || options.infer || options.makeProbe))
         throw UsageError("--from-netlist lit le câblage dans le schéma : --address, --data, "
                          "--infer et --make-probe n'y ont pas de sens");
     if (seeded && !options.makeProbe)

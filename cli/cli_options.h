@@ -23,7 +23,7 @@ struct Options {
     bool help = false;
     bool version = false;
     uint8_t fill = 0xFF;
-    bool mirror = false; // --fill=mirror
+    bool mirror = false;                           // --fill=mirror
     std::optional<int> lines;                      // --capacity, in address lines
     std::optional<std::vector<LineEntry>> address; // memory pin A0 first
     std::optional<std::vector<LineEntry>> data;    // microcontroller line D0 first

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run_reports.h"
 #include "remap/wiring/line_wiring.h"
+#include "run_reports.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "cli_run.h"
 
-#include "design_command.h"
-#include "infer_command.h"
-#include "output_checks.h"
 #include "cli/cli_errors.h"
 #include "cli/files/destination_file.h"
 #include "cli/formats/image_loader.h"
 #include "cli/formats/output_format.h"
 #include "cli/formats/wiring_entries.h"
 #include "cli/formats/wiring_file.h"
+#include "design_command.h"
+#include "infer_command.h"
+#include "output_checks.h"
 
 #include "remap/files/file_system.h"
 #include "remap/image/image_conversion.h"

@@ -1,12 +1,12 @@
 #include "design_command.h"
 
-#include "output_checks.h"
 #include "cli/capacity_name.h"
 #include "cli/cli_errors.h"
 #include "cli/design/design_file.h"
 #include "cli/files/source_file.h"
 #include "cli/formats/record_lines.h"
 #include "cli/formats/wiring_entries.h"
+#include "output_checks.h"
 
 #include "remap/wiring/capacity_table.h"
 

@@ -1,9 +1,9 @@
 #include "infer_command.h"
 
-#include "inference_report.h"
-#include "output_checks.h"
 #include "cli/cli_errors.h"
 #include "cli/formats/image_loader.h"
+#include "inference_report.h"
+#include "output_checks.h"
 
 #include "remap/files/file_system.h"
 #include "remap/infer/probe_image.h"

@@ -54,7 +54,8 @@ std::vector<Output> OutputsOf(const Options& options)
     else if (!probeOnly && !options.writeWiring && options.operands.empty())
         outputs.push_back({"-", "Le câblage", "le câblage affiché"});
     if (options.writeWiring && !(options.infer && *options.writeWiring == "-"))
-        outputs.push_back({*options.writeWiring, "Le fichier de câblage à écrire", "--write-wiring"});
+        outputs.push_back(
+            {*options.writeWiring, "Le fichier de câblage à écrire", "--write-wiring"});
     if (options.makeProbe)
         outputs.push_back({*options.makeProbe, "L'image sonde à écrire", "--make-probe"});
     if (!options.infer && !compares && options.operands.size() == 2)

@@ -184,8 +184,7 @@ private:
             return;
         const bool inverting =
             InvertingPart(part) || Plain(pin.name).activeLow != Plain(partner->name).activeLow;
-        next.push_back(
-            {*net, state.inverted != inverting, here + kArrow + Where(part, *partner)});
+        next.push_back({*net, state.inverted != inverting, here + kArrow + Where(part, *partner)});
     }
 
     // A part's pins read as pass-through pins once, grouped by channel, so
@@ -307,7 +306,7 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
             const Reached reached = tracer.Follow(*pin->second, true);
             result.wiring.address[static_cast<size_t>(k)] = reached.line;
             if (reached.inverted)
-                result.wiring.addressInverted |= uint32_t{1} << k;
+                result.wiring.SetAddressInverted(static_cast<size_t>(k), true);
             result.paths.address[static_cast<size_t>(k)] = reached.path;
         } catch (const InputRefusal& unresolved) {
             problem(tracer.Named(*pin->second), unresolved.Message());
@@ -332,7 +331,7 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
             readBy[j] = true;
             result.wiring.data[j] = p;
             if (reached.inverted)
-                result.wiring.dataInverted |= static_cast<uint8_t>(1u << j);
+                result.wiring.SetDataInverted(j, true);
             result.paths.data[j] = reached.path;
         } catch (const InputRefusal& unresolved) {
             problem(tracer.Named(*pin->second), unresolved.Message());

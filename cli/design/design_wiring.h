@@ -1,7 +1,7 @@
 #pragma once
 
-#include "netlist.h"
 #include "cli/formats/wiring_file.h"
+#include "netlist.h"
 
 #include "remap/wiring/board_wiring.h"
 

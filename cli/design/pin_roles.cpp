@@ -71,8 +71,9 @@ std::optional<PassPin> PassThroughPin(const PartPin& pin)
     // A bare letter names a gate's input or output only within a unit.
     if (match[1].length() == 0 && match[3].length() == 0 && pin.unit.empty())
         return std::nullopt;
-    return PassPin{std::string(pin.unit) + "|" + std::string(match[1]) + "|" + std::string(match[3]), match[2],
-                   plain.activeLow};
+    return PassPin{std::string(pin.unit) + "|" + std::string(match[1]) + "|" +
+                       std::string(match[3]),
+                   match[2], plain.activeLow};
 }
 
 bool PassesThrough(const PassPin& first, const PassPin& second)

@@ -50,8 +50,8 @@ private:
     std::string name_;      // as the user wrote it
     std::string target_;    // the file replaced, links followed
     std::string temporary_; // beside the target
-    intptr_t file_ = -1;  // a descriptor, or on Windows a handle
-    bool unnamed_ = false; // the temporary has no name until Commit()
+    intptr_t file_ = -1;    // a descriptor, or on Windows a handle
+    bool unnamed_ = false;  // the temporary has no name until Commit()
     std::unique_ptr<InterruptCleanup> cleanup_;
 };
 

@@ -170,9 +170,9 @@ DestinationFile::DestinationFile(const std::string& path, NamedPipes pipes)
         const mode_t mode = NewFileMode(target_);
         // An unnamed file vanishes with the process, however it ends; it is
         // given a name only when complete.
-        file_ = ProcFdUsable() ? ::open(FolderPath(target_).c_str(),
-                                        O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
-                               : -1;
+        file_ = ProcFdUsable()
+                    ? ::open(FolderPath(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                    : -1;
         if (file_ >= 0) {
             temporary_ = "/proc/self/fd/" + std::to_string(file_);
             unnamed_ = true;

@@ -30,7 +30,9 @@ int64_t Nanoseconds(const struct timespec& time)
 } // namespace
 
 SourceFile::SourceFile(const std::string& path, NamedPipes pipes, const std::string& name)
-    : name_(!name.empty() ? name : path == "-" ? kStandardInput : path)
+    : name_(!name.empty() ? name
+            : path == "-" ? kStandardInput
+                          : path)
 {
     owned_ = path != "-";
     // Opening a pipe nobody writes would wait for ever.
@@ -56,7 +58,8 @@ SourceFile::SourceFile(const std::string& path, NamedPipes pipes, const std::str
                 file_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
                 if (Fd(file_) < 0)
                     ThrowLastError(FileOp::Open, path);
-            } else if (::fcntl(Fd(file_), F_SETFL, ::fcntl(Fd(file_), F_GETFL) & ~O_NONBLOCK) != 0) {
+            } else if (::fcntl(Fd(file_), F_SETFL, ::fcntl(Fd(file_), F_GETFL) & ~O_NONBLOCK) !=
+                       0) {
                 ThrowLastError(FileOp::Open, path);
             }
         });

@@ -17,7 +17,9 @@ constexpr const char* kStandardInput = "entrée standard";
 } // namespace
 
 SourceFile::SourceFile(const std::string& path, NamedPipes, const std::string& name)
-    : name_(!name.empty() ? name : path == "-" ? kStandardInput : path)
+    : name_(!name.empty() ? name
+            : path == "-" ? kStandardInput
+                          : path)
 {
     owned_ = path != "-";
     BY_HANDLE_FILE_INFORMATION information{};

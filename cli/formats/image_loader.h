@@ -1,7 +1,7 @@
 #pragma once
 
-#include "record_lines.h"
 #include "cli/files/source_file.h"
+#include "record_lines.h"
 
 #include "remap/image/image_buffer.h"
 

@@ -1,9 +1,9 @@
 #include "output_format.h"
 
+#include "cli/cli_errors.h"
 #include "intel_hex.h"
 #include "s_records.h"
 #include "text_case.h"
-#include "cli/cli_errors.h"
 
 #include <map>
 

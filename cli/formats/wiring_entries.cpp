@@ -64,22 +64,18 @@ void SetEntry(BoardWiring& wiring, char side, size_t index, const LineEntry& ent
 {
     if (side == 'A') {
         wiring.address.at(index) = entry.line;
-        const uint32_t bit = uint32_t{1} << index;
-        wiring.addressInverted =
-            entry.inverted ? wiring.addressInverted | bit : wiring.addressInverted & ~bit;
+        wiring.SetAddressInverted(index, entry.inverted);
     } else {
         wiring.data.at(index) = entry.line;
-        const auto bit = static_cast<uint8_t>(1u << index);
-        wiring.dataInverted = static_cast<uint8_t>(entry.inverted ? wiring.dataInverted | bit
-                                                                  : wiring.dataInverted & ~bit);
+        wiring.SetDataInverted(index, entry.inverted);
     }
 }
 
 LineEntry EntryOf(const BoardWiring& wiring, char side, size_t index)
 {
     if (side == 'A')
-        return {wiring.address.at(index), ((wiring.addressInverted >> index) & 1u) != 0};
-    return {wiring.data.at(index), ((wiring.dataInverted >> index) & 1u) != 0};
+        return {wiring.address.at(index), wiring.AddressInverted(index)};
+    return {wiring.data.at(index), wiring.DataInverted(index)};
 }
 
 } // namespace ravelpin::cli

@@ -1,9 +1,9 @@
 #include "wiring_file.h"
 
+#include "cli/capacity_name.h"
 #include "record_lines.h"
 #include "text_case.h"
 #include "wiring_entries.h"
-#include "cli/capacity_name.h"
 
 #include "remap/wiring/capacity_table.h"
 #include "remap/wiring/line_weights.h"
@@ -68,8 +68,8 @@ std::string WiringLine(char prefix, size_t number, const std::string& entry,
 {
     std::string line = prefix + std::to_string(number) + " = " + entry;
     if (!note.empty())
-        line += std::string(line.size() < 14 ? 14 - line.size() : 1, ' ') + "# " +
-                CommentText(note);
+        line +=
+            std::string(line.size() < 14 ? 14 - line.size() : 1, ' ') + "# " + CommentText(note);
     return line + "\n";
 }
 

@@ -1,7 +1,7 @@
 #include "error_codes.h"
 
-#include "wide_path_win32.h"
 #include "remap/exception.h"
+#include "wide_path_win32.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "file_system.h"
 
-#include "wide_path_win32.h"
 #include "remap/exception.h"
+#include "wide_path_win32.h"
 
 #include <windows.h>
 

@@ -112,7 +112,7 @@ void InvertersFromHalves(std::span<const uint8_t> seen, std::span<const uint8_t>
         const int64_t seenOnes = seenHalves[n][j];
         const int64_t burntOnes = burntHalves[n][static_cast<size_t>(wiring.data[j])];
         if (std::llabs(all - seenOnes - burntOnes) < std::llabs(seenOnes - burntOnes))
-            wiring.dataInverted |= static_cast<uint8_t>(1u << j);
+            wiring.SetDataInverted(j, true);
     }
     for (size_t k = 0; k < n; ++k) {
         const auto i = static_cast<size_t>(wiring.address[k]);
@@ -120,7 +120,7 @@ void InvertersFromHalves(std::span<const uint8_t> seen, std::span<const uint8_t>
         int64_t crossed = 0;
         for (size_t j = 0; j < 8; ++j) {
             int64_t burntHigh = burntHalves[k][static_cast<size_t>(wiring.data[j])];
-            if (wiring.dataInverted & (1u << j))
+            if (wiring.DataInverted(j))
                 burntHigh = all / 2 - burntHigh;
             const int64_t seenHigh = seenHalves[i][j];
             const int64_t seenLow = seenHalves[n][j] - seenHigh;
@@ -128,7 +128,7 @@ void InvertersFromHalves(std::span<const uint8_t> seen, std::span<const uint8_t>
             crossed += std::llabs(burntHigh - seenLow);
         }
         if (crossed < straight)
-            wiring.addressInverted |= uint32_t{1} << k;
+            wiring.SetAddressInverted(k, true);
     }
 }
 
@@ -153,7 +153,7 @@ void InvertersFromBytes(std::span<uint8_t> chip, std::span<const uint8_t> burnt,
         for (size_t a = 0; a < burnt.size(); ++a)
             differing += ((chip[a] ^ burnt[a]) & bit) != 0;
         if (differing > burnt.size() / 2) {
-            wiring.dataInverted ^= static_cast<uint8_t>(1u << j);
+            wiring.SetDataInverted(j, !wiring.DataInverted(j));
             for (uint8_t& byte : chip)
                 byte ^= bit;
         }
@@ -167,7 +167,8 @@ void InvertersFromBytes(std::span<uint8_t> chip, std::span<const uint8_t> burnt,
             flipped += chip[a ^ step] != burnt[a];
         if (flipped >= differing)
             continue;
-        wiring.addressInverted ^= uint32_t{1} << k;
+        wiring.SetAddressInverted(static_cast<size_t>(k),
+                                  !wiring.AddressInverted(static_cast<size_t>(k)));
         for (size_t block = 0; block < chip.size(); block += 2 * step)
             std::swap_ranges(chip.begin() + static_cast<ptrdiff_t>(block),
                              chip.begin() + static_cast<ptrdiff_t>(block + step),
@@ -233,13 +234,13 @@ BoardWiring WiringThroughHalf(std::span<const uint8_t> seen, std::span<const uin
         const int pin = q < k ? q : q + 1;
         const int row = half.address[static_cast<size_t>(q)];
         wiring.address[static_cast<size_t>(pin)] = row < line ? row : row + 1;
-        if (half.addressInverted & (uint32_t{1} << q))
-            wiring.addressInverted |= uint32_t{1} << pin;
+        if (half.AddressInverted(static_cast<size_t>(q)))
+            wiring.SetAddressInverted(static_cast<size_t>(pin), true);
     }
     // Read at level 0, pin k showed the line at `level`: an inverter when 1.
     wiring.address[static_cast<size_t>(k)] = line;
     if (level)
-        wiring.addressInverted |= uint32_t{1} << k;
+        wiring.SetAddressInverted(static_cast<size_t>(k), true);
     return wiring;
 }
 

@@ -2,10 +2,10 @@
 
 #include "line_exchanges.h"
 #include "line_statistics.h"
-#include "wiring_from_counts.h"
-#include "wiring_refinement.h"
 #include "remap/wiring/capacity_table.h"
 #include "remap/wiring/line_weights.h"
+#include "wiring_from_counts.h"
+#include "wiring_refinement.h"
 
 #include <algorithm>
 #include <map>
@@ -54,7 +54,7 @@ std::vector<LineChoice> AddressChoices(const BoardWiring& wiring, const LineDiff
     const auto n = static_cast<size_t>(wiring.lines);
     for (size_t k = 0; k < n; ++k) {
         const int i = wiring.address[k];
-        const bool inverted = (wiring.addressInverted >> k) & 1;
+        const bool inverted = wiring.AddressInverted(k);
         LineChoice best{i, !inverted, 2 * static_cast<size_t>(seen.pairs[static_cast<size_t>(i)])};
         std::vector<int> others;
         for (int other = 0; other < wiring.lines; ++other)
@@ -86,7 +86,7 @@ std::array<LineChoice, 8> DataChoices(const BoardWiring& wiring,
 {
     std::array<LineChoice, 8> choices;
     for (size_t j = 0; j < 8; ++j) {
-        const bool inverted = (wiring.dataInverted >> j) & 1;
+        const bool inverted = wiring.DataInverted(j);
         choices[j] = {wiring.data[j], !inverted, size};
         for (size_t other = 0; other < 8; ++other)
             for (bool mirrored : {false, true}) {
@@ -94,7 +94,7 @@ std::array<LineChoice, 8> DataChoices(const BoardWiring& wiring,
                     continue;
                 const size_t changes = DataExchangeChanges(values, static_cast<int>(j),
                                                            static_cast<int>(other), mirrored);
-                const bool otherInverted = (wiring.dataInverted >> other) & 1;
+                const bool otherInverted = wiring.DataInverted(other);
                 if (changes < choices[j].changes)
                     choices[j] = {wiring.data[other], otherInverted != mirrored, changes};
             }

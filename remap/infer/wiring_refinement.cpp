@@ -62,7 +62,7 @@ ChipChange DataChange(const BoardWiring& wiring, size_t j, size_t j2, bool mirro
     ChipChange change;
     const auto p = static_cast<size_t>(wiring.data[j]);
     const auto p2 = static_cast<size_t>(wiring.data[j2]);
-    const bool flip = (((wiring.dataInverted >> j) ^ (wiring.dataInverted >> j2)) & 1) != mirrored;
+    const bool flip = (wiring.DataInverted(j) != wiring.DataInverted(j2)) != mirrored;
     for (size_t value = 0; value < 256; ++value) {
         const size_t bitP = ((value >> p2) & 1) ^ flip;
         const size_t bitP2 = ((value >> p) & 1) ^ flip;
@@ -75,21 +75,25 @@ ChipChange DataChange(const BoardWiring& wiring, size_t j, size_t j2, bool mirro
 BoardWiring Changed(BoardWiring wiring, size_t k, size_t k2, bool mirrored)
 {
     if (k == k2) {
-        wiring.addressInverted ^= uint32_t{1} << k;
+        wiring.SetAddressInverted(k, !wiring.AddressInverted(k));
         return wiring;
     }
     std::swap(wiring.address[k], wiring.address[k2]);
-    if (mirrored)
-        wiring.addressInverted ^= (uint32_t{1} << k) | (uint32_t{1} << k2);
+    if (mirrored) {
+        wiring.SetAddressInverted(k, !wiring.AddressInverted(k));
+        wiring.SetAddressInverted(k2, !wiring.AddressInverted(k2));
+    }
     return wiring;
 }
 
 BoardWiring DataChanged(BoardWiring wiring, size_t j, size_t j2, bool mirrored)
 {
-    const bool flip = (((wiring.dataInverted >> j) ^ (wiring.dataInverted >> j2)) & 1) != mirrored;
+    const bool flip = (wiring.DataInverted(j) != wiring.DataInverted(j2)) != mirrored;
     std::swap(wiring.data[j], wiring.data[j2]);
-    if (flip)
-        wiring.dataInverted ^= static_cast<uint8_t>((1u << j) | (1u << j2));
+    if (flip) {
+        wiring.SetDataInverted(j, !wiring.DataInverted(j));
+        wiring.SetDataInverted(j2, !wiring.DataInverted(j2));
+    }
     return wiring;
 }
 

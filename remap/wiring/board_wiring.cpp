@@ -34,6 +34,18 @@ void SideProblems(std::span<const int> entries, char prefix, const char* entryKi
 
 } // namespace
 
+void BoardWiring::SetAddressInverted(size_t k, bool inverted)
+{
+    const uint32_t bit = uint32_t{1} << k;
+    addressInverted = inverted ? addressInverted | bit : addressInverted & ~bit;
+}
+
+void BoardWiring::SetDataInverted(size_t j, bool inverted)
+{
+    const auto bit = static_cast<uint8_t>(1u << j);
+    dataInverted = static_cast<uint8_t>(inverted ? dataInverted | bit : dataInverted & ~bit);
+}
+
 bool BoardWiring::Plain() const
 {
     const uint32_t varying = (uint32_t{1} << lines) - 1;

@@ -33,6 +33,13 @@ struct BoardWiring {
         return {address.data(), static_cast<size_t>(lines)};
     }
 
+    // Whether the line of memory pin Ak, or microcontroller line Dj, passes
+    // an inverter, and setting it.
+    bool AddressInverted(size_t k) const { return ((addressInverted >> k) & 1u) != 0; }
+    bool DataInverted(size_t j) const { return ((dataInverted >> j) & 1u) != 0; }
+    void SetAddressInverted(size_t k, bool inverted);
+    void SetDataInverted(size_t j, bool inverted);
+
     // Neither an inverter nor a tied pin among the varying pins.
     bool Plain() const;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "recorded_reports.h"
-#include "scratch_folder.h"
 #include "remap/conversion_run.h"
 #include "remap/exception.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "microcontroller_view.h"
 #include "random_permutation.h"
 #include "recorded_reports.h"
-#include "scratch_folder.h"
 #include "remap/conversion_run.h"
 #include "remap/image/address_pass.h"
 #include "remap/image/data_pass.h"
 #include "remap/wiring/capacity_table.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "cli_test_support.h"
 
-#include "microcontroller_view.h"
 #include "cli/capacity_name.h"
 #include "cli/formats/record_lines.h"
 #include "cli/formats/wiring_file.h"
+#include "microcontroller_view.h"
 #include "remap/wiring/board_wiring.h"
 
 #include <filesystem>
@@ -349,7 +349,8 @@ TEST(WiringFile, ReadsBackAsItselfWhateverItsNotesHold)
     // longer than a line.
     std::vector<std::string> names{"U2." + std::string(3000, 'x') + " A0"};
     for (int byte = 0; byte < 256; ++byte)
-        names.push_back("U2.10 A" + std::string(1, static_cast<char>(byte)) + "0 \xE2\x86\x92 U1.2");
+        names.push_back("U2.10 A" + std::string(1, static_cast<char>(byte)) +
+                        "0 \xE2\x86\x92 U1.2");
     for (const std::string& name : names) {
         cli::WiringNotes notes;
         notes.address.assign(15, name);

@@ -87,9 +87,9 @@ TEST_F(CliTest, FromNetlistNeverWritesOverTheDesign)
     WriteBytes("fw.bin", PatternBytes(32768));
     const std::vector<std::string> board{"--from-netlist", "board.sch", "--memory", "U2",
                                          "--cpu",          "U1"};
-    for (const auto& args : {With(board, {"--write-wiring", "board.sch"}),
-                             With(board, {"--write-wiring", "./board.sch"}),
-                             With(board, {"fw.bin", "board.sch"})}) {
+    for (const auto& args :
+         {With(board, {"--write-wiring", "board.sch"}),
+          With(board, {"--write-wiring", "./board.sch"}), With(board, {"fw.bin", "board.sch"})}) {
         const auto run = RunCli(args);
         EXPECT_EQ(run.status, 1) << args.back() << ": " << run.err;
         EXPECT_NE(run.err.find("est identique à « board.sch »"), std::string::npos) << run.err;

@@ -169,8 +169,7 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
              board.Add("U5", "74HC573", {"D0", "~{Q0}", "D1", "Q1_N"});
              for (const std::string n : {"0", "1"}) {
                  board.Connect("/A" + n, {{"U1", "A" + n}, {"U5", "D" + n}});
-                 board.Connect("/LA" + n,
-                               {{"U5", n == "0" ? "~{Q0}" : "Q1_N"}, {"U2", "A" + n}});
+                 board.Connect("/LA" + n, {{"U5", n == "0" ? "~{Q0}" : "Q1_N"}, {"U2", "A" + n}});
              }
              return board;
          },
@@ -183,8 +182,8 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
              board.Add("U1", "Z80", Joined(Names("A", 0, 15), Names("D", 0, 7)));
              board.Add("U2", "2764", Joined(Names("A", 0, 14), Names("D", 1, 8)));
              for (int k = 0; k <= 14; ++k)
-                 board.Connect("/A" + std::to_string(k), {{"U2", "A" + std::to_string(k)},
-                                                          {"U1", "A" + std::to_string(k)}});
+                 board.Connect("/A" + std::to_string(k),
+                               {{"U2", "A" + std::to_string(k)}, {"U1", "A" + std::to_string(k)}});
              for (int p = 0; p < 8; ++p)
                  board.Connect("/D" + std::to_string(p), {{"U2", "D" + std::to_string(p + 1)},
                                                           {"U1", "D" + std::to_string(p)}});
@@ -257,8 +256,9 @@ TEST(DesignWiring, RefusesAPinOnTwoNetsNamingBoth)
 {
     Board board = Base();
     board.Connect("/EXTRA", {{"U2", "A3"}, {"U1", "A9"}});
-    for (const auto format : {testing::DesignFormat::KicadNetlist,
-                              testing::DesignFormat::OldKicadNetlist, testing::DesignFormat::Eagle}) {
+    for (const auto format :
+         {testing::DesignFormat::KicadNetlist, testing::DesignFormat::OldKicadNetlist,
+          testing::DesignFormat::Eagle}) {
         try {
             WiringFromDesign(ReadDesign("board", testing::Written(board, format)),
                              {"U2", "U1", std::nullopt, {}, {}});
@@ -317,10 +317,9 @@ TEST(DesignWiring, PassesThroughTheGateOfAnEagleMultiGatePart)
 TEST(DesignWiring, ReadsAKicad5Board)
 {
     std::string text = Base().KicadBoard();
-    for (const auto& [from, to] :
-         {std::pair<std::string, std::string>{"(footprint ", "(module "},
-          {"(property \"Reference\" ", "(fp_text reference "},
-          {"(property \"Value\" ", "(fp_text value "}})
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"(footprint ", "(module "},
+                                   {"(property \"Reference\" ", "(fp_text reference "},
+                                   {"(property \"Value\" ", "(fp_text value "}})
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
             text.replace(at, from.size(), to);
     ASSERT_EQ(text.find("footprint"), std::string::npos);

@@ -100,8 +100,10 @@ TEST_F(CliTest, EveryRefusalNamesItsFileAndWhatIsWrong)
 {
     WriteBytes("fw.bin", PatternBytes(8192));
     const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
-    WriteBytes("bom.wiring", text("\xEF\xBB\xBF" "8Ko\r\nA0 = A1\r\nA1 = A0\r\n"));
-    WriteBytes("zero.wiring", text("8Ko\nA3 = A\0" "7\n"s));
+    WriteBytes("bom.wiring", text("\xEF\xBB\xBF"
+                                  "8Ko\r\nA0 = A1\r\nA1 = A0\r\n"));
+    WriteBytes("zero.wiring", text("8Ko\nA3 = A\0"
+                                   "7\n"s));
     WriteBytes("outside.wiring", text("8Ko\nA3 = A15\n"));
     struct Case {
         std::vector<std::string> args;
@@ -121,7 +123,8 @@ TEST_F(CliTest, EveryRefusalNamesItsFileAndWhatIsWrong)
          1,
          "ravelpin-cli: « fw.bin » et « ./fw.bin » sont un seul fichier : l'image et la relecture "
          "doivent être deux fichiers\n"},
-        {With(kSwapped, {"fw.bin", "."}), 2, "ravelpin-cli: « . » : c'est un dossier (Erreur E/S 5)\n"},
+        {With(kSwapped, {"fw.bin", "."}), 2,
+         "ravelpin-cli: « . » : c'est un dossier (Erreur E/S 5)\n"},
     };
     for (const auto& [args, status, err] : cases) {
         const auto run = RunCli(args);

@@ -1,10 +1,10 @@
 #include "io_code.h"
-#include "scratch_folder.h"
-#include "test_platform.h"
 #include "remap/exception.h"
 #include "remap/files/byte_reader.h"
 #include "remap/files/file_system.h"
 #include "remap/files/text_writer.h"
+#include "scratch_folder.h"
+#include "test_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "microcontroller_view.h"
 #include "random_permutation.h"
-#include "scratch_folder.h"
 #include "remap/image/image_conversion.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "microcontroller_view.h"
 #include "random_permutation.h"
-#include "scratch_folder.h"
 #include "remap/image/address_pass.h"
 #include "remap/image/data_pass.h"
 #include "remap/image/image_permutation.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 

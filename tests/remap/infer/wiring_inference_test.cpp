@@ -1,8 +1,8 @@
 #include "random_permutation.h"
-#include "scratch_folder.h"
 #include "remap/image/image_conversion.h"
 #include "remap/infer/probe_image.h"
 #include "remap/infer/wiring_inference.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
