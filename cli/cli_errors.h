@@ -28,15 +28,4 @@ public:
     using Exception::Exception;
 };
 
-// Turns the refusal of an option's value into a usage error naming the
-// option.
-template <class Parse> auto OptionValue(const char* option, Parse&& parse)
-{
-    try {
-        return parse();
-    } catch (const InputRefusal& failure) {
-        throw UsageError(std::string(option) + " : " + failure.Message());
-    }
-}
-
 } // namespace ravelpin::cli

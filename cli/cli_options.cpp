@@ -4,6 +4,7 @@
 #include "cli/design/design_wiring.h"
 #include "cli/formats/output_format.h"
 #include "cli_errors.h"
+#include "failure_places.h"
 #include "remap/wiring/line_weights.h"
 
 #include <charconv>

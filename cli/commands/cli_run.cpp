@@ -1,6 +1,7 @@
 #include "cli_run.h"
 
 #include "cli/cli_errors.h"
+#include "cli/failure_places.h"
 #include "cli/files/destination_file.h"
 #include "cli/formats/image_loader.h"
 #include "cli/formats/output_format.h"

@@ -3,8 +3,8 @@
 #include "cli/capacity_name.h"
 #include "cli/cli_errors.h"
 #include "cli/design/design_file.h"
+#include "cli/failure_places.h"
 #include "cli/files/source_file.h"
-#include "cli/formats/record_lines.h"
 #include "cli/formats/wiring_entries.h"
 #include "output_checks.h"
 

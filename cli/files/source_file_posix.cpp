@@ -1,6 +1,6 @@
 #include "source_file.h"
 
-#include "file_failure.h"
+#include "cli/failure_places.h"
 
 #include "remap/exception.h"
 #include "remap/files/descriptor_io_posix.h"

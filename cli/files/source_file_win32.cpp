@@ -1,6 +1,6 @@
 #include "source_file.h"
 
-#include "file_failure.h"
+#include "cli/failure_places.h"
 
 #include "remap/files/error_codes.h"
 #include "remap/files/handle_io_win32.h"

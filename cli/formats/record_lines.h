@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remap/exception.h"
+#include "cli/failure_places.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,30 +33,7 @@ struct ImagePieces {
 void ForEachPiece(const ImagePieces& image,
                   const std::function<void(size_t first, std::span<const uint8_t>)>& visit);
 
-// A line of a text file refused: its number and what is wrong with it.
-class LineRefusal : public InputRefusal {
-public:
-    LineRefusal(uint64_t line, std::string what) : InputRefusal(std::move(what)), line_(line) {}
-    uint64_t Line() const { return line_; }
-
-private:
-    uint64_t line_;
-};
-
 [[noreturn]] void RecordFailure(uint64_t line, const std::string& what);
-
-// Runs the reading of a file, naming it in its refusals as compilers do:
-// "in.hex:12: somme de contrôle incorrecte", "in.hex: aucune donnée".
-template <class Reading> auto NamingInput(const std::string& name, Reading&& reading)
-{
-    try {
-        return reading();
-    } catch (const LineRefusal& refusal) {
-        throw InputRefusal(name + ":" + std::to_string(refusal.Line()) + ": " + refusal.Message());
-    } catch (const InputRefusal& refusal) {
-        throw InputRefusal(name + ": " + refusal.Message());
-    }
-}
 
 // Writers hand their text over in pieces of about this size.
 inline constexpr size_t kTextPiece = size_t{64} << 10;

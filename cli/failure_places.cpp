@@ -1,4 +1,4 @@
-#include "file_failure.h"
+#include "failure_places.h"
 
 namespace ravelpin::cli {
 

@@ -1,0 +1,62 @@
+#pragma once
+
+// Where a failure happened, said once: the option whose value is wrong, the
+// file and line of a refused input, the file the system failed on.
+#include "cli_errors.h"
+
+#include "remap/exception.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ravelpin::cli {
+
+// Turns the refusal of an option's value into a usage error naming the
+// option: "--capacity : capacité inconnue « 31Ko » ...".
+template <class Parse> auto OptionValue(const char* option, Parse&& parse)
+{
+    try {
+        return parse();
+    } catch (const InputRefusal& failure) {
+        throw UsageError(std::string(option) + " : " + failure.Message());
+    }
+}
+
+// A line of a text file refused: its number and what is wrong with it.
+class LineRefusal : public InputRefusal {
+public:
+    LineRefusal(uint64_t line, std::string what) : InputRefusal(std::move(what)), line_(line) {}
+    uint64_t Line() const { return line_; }
+
+private:
+    uint64_t line_;
+};
+
+// Runs the reading of a file, naming it in its refusals as compilers do:
+// "in.hex:12: somme de contrôle incorrecte", "in.hex: aucune donnée".
+template <class Reading> auto NamingInput(const std::string& name, Reading&& reading)
+{
+    try {
+        return reading();
+    } catch (const LineRefusal& refusal) {
+        throw InputRefusal(name + ":" + std::to_string(refusal.Line()) + ": " + refusal.Message());
+    } catch (const InputRefusal& refusal) {
+        throw InputRefusal(name + ": " + refusal.Message());
+    }
+}
+
+// "« /dev/full » : plus de place sur le périphérique (Erreur E/S 112)".
+FileFailure NamedFileFailure(const std::string& name, const EInOutError& error);
+
+// Runs a file operation, turning its EInOutError into a FileFailure that
+// names the file.
+template <class Operation> auto Naming(const std::string& name, Operation&& operation)
+{
+    try {
+        return operation();
+    } catch (const EInOutError& error) {
+        throw NamedFileFailure(name, error);
+    }
+}
+
+} // namespace ravelpin::cli
