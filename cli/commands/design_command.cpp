@@ -6,7 +6,7 @@
 #include "cli/failure_places.h"
 #include "cli/files/source_file.h"
 #include "cli/formats/wiring_entries.h"
-#include "output_checks.h"
+#include "cli/formats/wiring_file.h"
 
 #include "remap/wiring/capacity_table.h"
 

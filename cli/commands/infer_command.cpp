@@ -2,18 +2,17 @@
 
 #include "cli/cli_errors.h"
 #include "cli/formats/image_loader.h"
+#include "cli/formats/wiring_file.h"
 #include "inference_report.h"
-#include "output_checks.h"
+#include "probe_command.h"
 
 #include "remap/files/file_system.h"
-#include "remap/infer/probe_image.h"
 #include "remap/infer/wiring_inference.h"
 #include "remap/wiring/capacity_table.h"
 #include "remap/wiring/line_weights.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace ravelpin::cli {
@@ -46,23 +45,6 @@ std::string Share(size_t explained, size_t all)
 }
 
 } // namespace
-
-void WriteProbe(const Options& options, int lines)
-{
-    const std::string& path = *options.makeProbe;
-    const OutputFormat format = ChooseOutputFormat(options.outputFormat, path, lines);
-    const ImageBuffer probe = ProbeImage(lines, options.seed);
-    const std::span<const uint8_t> bytes = probe.Bytes();
-    DestinationFile out(path, PipesOf(options));
-    WriteImage(out,
-               {bytes.size(),
-                [&](size_t first, std::span<uint8_t> piece) {
-                    std::memcpy(piece.data(), bytes.data() + first, piece.size());
-                }},
-               format);
-    out.Finish();
-    out.Commit();
-}
 
 int InferCommand(const Options& options, const std::function<void(const std::string&)>& notice)
 {

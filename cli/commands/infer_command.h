@@ -17,8 +17,4 @@ namespace ravelpin::cli {
 // the read-back.
 int InferCommand(const Options& options, const std::function<void(const std::string&)>& notice);
 
-// Writes --make-probe's pseudo-random image of 2^lines bytes from --seed, in
-// the format its name or --output-format gives.
-void WriteProbe(const Options& options, int lines);
-
 } // namespace ravelpin::cli

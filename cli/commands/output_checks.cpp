@@ -123,20 +123,4 @@ void CheckPaths(const Options& options)
     }
 }
 
-void WriteWiringText(const std::string& path, const std::string& text, NamedPipes pipes)
-{
-    DestinationFile file(path, pipes);
-    file.Write(text);
-    file.Finish();
-    file.Commit();
-}
-
-void WriteImage(DestinationFile& out, const ImagePieces& image, const OutputFormat& format)
-{
-    if (format.format == Format::Binary)
-        ForEachPiece(image, [&](size_t, std::span<const uint8_t> bytes) { out.Write(bytes); });
-    else
-        EncodeRecords(image, format, [&](std::string_view text) { out.Write(text); });
-}
-
 } // namespace ravelpin::cli

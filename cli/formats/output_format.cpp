@@ -73,4 +73,12 @@ void EncodeRecords(const ImagePieces& image, const OutputFormat& format, const T
         WriteSRecords(image, format.addressBytes, sink);
 }
 
+void WriteImage(DestinationFile& out, const ImagePieces& image, const OutputFormat& format)
+{
+    if (format.format == Format::Binary)
+        ForEachPiece(image, [&](size_t, std::span<const uint8_t> bytes) { out.Write(bytes); });
+    else
+        EncodeRecords(image, format, [&](std::string_view text) { out.Write(text); });
+}
+
 } // namespace ravelpin::cli

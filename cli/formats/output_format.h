@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/files/destination_file.h"
 #include "record_lines.h"
 
 #include <cstdint>
@@ -26,5 +27,8 @@ OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
 // Hands the image to sink as records of the format (Intel HEX or
 // S-records), a piece at a time.
 void EncodeRecords(const ImagePieces& image, const OutputFormat& format, const TextSink& sink);
+
+// Writes an image, a piece at a time, in the format.
+void WriteImage(DestinationFile& out, const ImagePieces& image, const OutputFormat& format);
 
 } // namespace ravelpin::cli

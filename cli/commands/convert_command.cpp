@@ -1,0 +1,108 @@
+#include "convert_command.h"
+
+#include "cli/cli_errors.h"
+#include "cli/files/destination_file.h"
+#include "cli/formats/image_loader.h"
+#include "cli/formats/output_format.h"
+
+#include "remap/image/image_conversion.h"
+#include "remap/wiring/check_texts.h"
+#include "remap/wiring/wiring_checks.h"
+
+#include <algorithm>
+
+namespace ravelpin::cli {
+
+namespace {
+
+// Reads the finished temporary back as the format it was written in and
+// compares it with what was meant.
+void Verify(const std::string& temporary, const std::string& destination,
+            std::span<const uint8_t> input, const BoardWiring& wiring, bool descramble,
+            LoadRules rules, Format format, UnreachableFill unreachable)
+{
+    rules.strict = true;
+    rules.allowEmpty = true;
+    rules.format = format;
+    SourceFile file(temporary, NamedPipes::Refused, destination);
+    ImageBuffer readBack;
+    try {
+        readBack = LoadImage(file, rules, [](const std::string&) {}).bytes;
+    } catch (const InputRefusal& failure) {
+        throw VerifyFailure("vérification de « " + destination +
+                            " » : l'écrit relu est illisible : " + failure.Message());
+    }
+    // Undone, the destination must give the input back; a wiring with repeated
+    // lines cannot be undone, so its output is computed again and compared.
+    std::span<const uint8_t> undone = readBack.Bytes();
+    std::span<const uint8_t> expected = input;
+    ImageBuffer computed;
+    ImageBuffer undoing;
+    if (PermutationProblems(wiring).empty() && wiring.TiedPins() == 0) {
+        undoing = descramble ? Scramble(undone, wiring) : Descramble(undone, wiring);
+        undone = undoing.Bytes();
+    } else {
+        computed = descramble ? Descramble(input, wiring) : Scramble(input, wiring, unreachable);
+        expected = computed.Bytes();
+    }
+    const auto [differs, _] = std::mismatch(undone.begin(), undone.end(), expected.begin());
+    if (differs == undone.end())
+        return;
+    const auto at = static_cast<size_t>(differs - undone.begin());
+    throw VerifyFailure("vérification de « " + destination + " » : elle diffère à l'adresse " +
+                        AddressText(at) + " : " + ByteText(undone[at]) + " relu au lieu de " +
+                        ByteText(expected[at]) + " ; l'ancienne destination est conservée");
+}
+
+} // namespace
+
+int ConvertCommand(const Options& options, const BoardWiring& wiring,
+                   const std::function<void(const std::string&)>& notice,
+                   const std::function<void(const std::string&)>& written)
+{
+    const std::string& source = options.operands.at(0);
+    const std::string& destination = options.operands.at(1);
+    const OutputFormat format = ChooseOutputFormat(options.outputFormat, destination, wiring.lines);
+    LoadRules rules{wiring.lines, options.fill, options.strict, options.allowEmpty,
+                    options.inputFormat};
+    if (options.verify && IsStream(destination))
+        throw UsageError("--verify relit la destination : ce doit être un fichier ordinaire");
+    if (const std::string refusal = WiringCheckText(wiring, options.descramble); !refusal.empty()) {
+        const auto& origin = options.fromNetlist ? options.fromNetlist : options.wiringFile;
+        throw InputRefusal(origin ? *origin + ": " + refusal : refusal);
+    }
+
+    SourceFile file(source, PipesOf(options));
+    const UnreachableFill unreachable =
+        options.mirror ? std::nullopt : UnreachableFill(options.fill);
+    const LoadedImage loaded = LoadImage(file, rules, notice);
+    const ImageBuffer& input = loaded.bytes;
+    DestinationFile out(destination, PipesOf(options));
+    if (format.format == Format::Binary && loaded.format == Format::Binary && wiring.Plain()) {
+        // Binary to binary goes at memory speed: the whole image gathered at
+        // once, a cache line at a time.
+        const ImageBuffer output = options.descramble
+                                       ? Descramble(input.Bytes(), wiring)
+                                       : Scramble(input.Bytes(), wiring, unreachable);
+        out.Write(output.Bytes());
+    } else {
+        // Records take far longer to read or write than their bytes to
+        // compute: the bytes are computed a piece at a time, and no second
+        // image is held.
+        const ConvertedPieces converted(input.Bytes(), wiring, options.descramble, unreachable);
+        WriteImage(out,
+                   {converted.Size(),
+                    [&](size_t first, std::span<uint8_t> bytes) { converted.Fill(first, bytes); }},
+                   format);
+    }
+    out.Finish();
+    if (written)
+        written(out.TemporaryPath());
+    if (options.verify)
+        Verify(out.TemporaryPath(), destination, input.Bytes(), wiring, options.descramble, rules,
+               format.format, unreachable);
+    out.Commit();
+    return 0;
+}
+
+} // namespace ravelpin::cli
