@@ -54,10 +54,8 @@ int ParseCapacity(std::string_view text)
         for (const Unit& unit : kUnits) {
             if (Lower(suffix) != unit.suffix || number > (uint64_t{1} << 32))
                 continue;
-            const uint64_t bytes = number << unit.shift;
-            for (int lines = kMinAddressLines; lines <= kMaxAddressLines; ++lines)
-                if (bytes == uint64_t{1} << lines)
-                    return lines;
+            if (const auto lines = LinesForSize(number << unit.shift))
+                return *lines;
         }
     Unknown(text, "4Ko à 64Ko, 128Ko à 16Mo (ou K, KiB, M, MiB), ou une puissance de deux en "
                   "octets");

@@ -26,9 +26,8 @@ int InferenceLines(const Options& options, const std::string& image)
         return *options.lines;
     std::error_code error;
     const auto size = std::filesystem::file_size(image, error);
-    for (int lines = kMinAddressLines; !error && lines <= kMaxAddressLines; ++lines)
-        if (size == uintmax_t{1} << lines)
-            return lines;
+    if (const auto lines = LinesForSize(size); lines && !error)
+        return *lines;
     throw UsageError("précisez la capacité (--capacity) : la taille de « " + image +
                      " » ne la donne pas");
 }

@@ -1,5 +1,6 @@
 #include "image_loader.h"
 
+#include "hex_text.h"
 #include "intel_hex.h"
 #include "s_records.h"
 
@@ -147,20 +148,6 @@ private:
 };
 
 } // namespace
-
-std::string AddressText(uint64_t address)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%06llX", static_cast<unsigned long long>(address));
-    return text;
-}
-
-std::string ByteText(uint8_t byte)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
-}
 
 Format DetectFormat(std::span<const uint8_t> head)
 {

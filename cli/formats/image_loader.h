@@ -44,10 +44,4 @@ struct LoadedImage {
 LoadedImage LoadImage(SourceFile& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice);
 
-// "0x00ABCD"
-std::string AddressText(uint64_t address);
-
-// "0x5A"
-std::string ByteText(uint8_t byte);
-
 } // namespace ravelpin::cli

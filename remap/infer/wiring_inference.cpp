@@ -19,9 +19,8 @@ namespace {
 
 int LinesOf(size_t size)
 {
-    for (int lines = kMinAddressLines; lines <= kMaxAddressLines; ++lines)
-        if (size == size_t{1} << lines)
-            return lines;
+    if (const auto lines = LinesForSize(size))
+        return *lines;
     throw std::invalid_argument("image size is not a power of two from 4 KiB to 16 MiB");
 }
 

@@ -1,5 +1,7 @@
 #include "capacity_table.h"
 
+#include "line_weights.h"
+
 namespace ravelpin {
 
 int VaryingAddressPins(int capacityChoice)
@@ -10,6 +12,14 @@ int VaryingAddressPins(int capacityChoice)
 int32_t CapacityTable(int capacityChoice)
 {
     return int32_t{1} << VaryingAddressPins(capacityChoice);
+}
+
+std::optional<int> LinesForSize(uint64_t size)
+{
+    for (int lines = kMinAddressLines; lines <= kMaxAddressLines; ++lines)
+        if (size == uint64_t{1} << lines)
+            return lines;
+    return std::nullopt;
 }
 
 std::string CapacityName(int lines)

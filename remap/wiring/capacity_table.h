@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ravelpin {
@@ -8,6 +9,10 @@ namespace ravelpin {
 // The capacities of 2^12 to 2^24 bytes: the window offers the first five.
 inline constexpr int kMinAddressLines = 12;
 inline constexpr int kCapacityChoices = 5;
+
+// The address lines of a chip of size bytes, 2^lines from kMinAddressLines
+// to kMaxAddressLines; nothing for any other size.
+std::optional<int> LinesForSize(uint64_t size);
 
 // The name of a capacity of 2^lines bytes: "4Ko" ... "64Ko", "128Ko" ... "16Mo".
 std::string CapacityName(int lines);
