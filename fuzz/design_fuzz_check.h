@@ -49,7 +49,7 @@ inline void CheckDesign(const Netlist& design)
         for (const std::string& path : found.paths.data)
             if (path.empty())
                 std::abort();
-        if (!SameWiring(ReadWiringFile(WiringFileText(found.wiring, found.paths)), found.wiring))
+        if (!SameWiring(ReadWiringFile(WiringFileText(found.wiring, {found.paths.address, found.paths.data})), found.wiring))
             std::abort();
     } catch (const InputRefusal&) {
     }

@@ -31,7 +31,7 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
         if (options.wiringFile)
             return CompareWithDesign(design, WiringOfOptions(options), options, notice);
         wiring = std::move(design.wiring);
-        notes = std::move(design.paths);
+        notes = {std::move(design.paths.address), std::move(design.paths.data)};
     } else {
         wiring = WiringOfOptions(options);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cli/formats/wiring_file.h"
 #include "netlist.h"
 
 #include "remap/wiring/board_wiring.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,11 +23,18 @@ struct DesignParts {
     std::vector<std::string> cpuData;
 };
 
-// The wiring a design shows, with, for each line, the path followed:
-// "U2.10 A0 → U5.19 Q0 → U5.2 D0 → U1.39 AD0".
+// The path each line follows on the board, per memory address pin Ak and
+// per microcontroller data line Dj: "U2.10 A0 → U5.19 Q0 → U5.2 D0 → U1.39
+// AD0".
+struct DesignPaths {
+    std::vector<std::string> address;
+    std::array<std::string, 8> data;
+};
+
+// The wiring a design shows, with the path each line follows.
 struct DesignWiring {
     BoardWiring wiring;
-    WiringNotes paths;
+    DesignPaths paths;
 };
 
 // Follows each memory address and data net to the microcontroller, through
