@@ -2,8 +2,8 @@
 
 #include "cli/failure_places.h"
 
-#include "remap/files/descriptor_io_posix.h"
 #include "remap/files/error_codes.h"
+#include "remap/files/file_io.h"
 
 #include "remap/exception.h"
 
@@ -208,7 +208,7 @@ DestinationFile::~DestinationFile()
 
 void DestinationFile::Write(std::span<const uint8_t> bytes)
 {
-    Naming(name_, [&] { WriteAll(Fd(file_), bytes, name_); });
+    Naming(name_, [&] { WriteAll(file_, bytes, name_); });
 }
 
 void DestinationFile::Finish()

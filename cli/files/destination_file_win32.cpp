@@ -3,7 +3,7 @@
 #include "cli/failure_places.h"
 
 #include "remap/files/error_codes.h"
-#include "remap/files/handle_io_win32.h"
+#include "remap/files/file_io.h"
 #include "remap/files/wide_path_win32.h"
 
 #include <random>
@@ -18,7 +18,7 @@ constexpr const char* kStandardOutput = "sortie standard";
 
 bool StandardOutput(intptr_t file)
 {
-    return Handle(file) == ::GetStdHandle(STD_OUTPUT_HANDLE);
+    return reinterpret_cast<HANDLE>(file) == ::GetStdHandle(STD_OUTPUT_HANDLE);
 }
 
 std::string FolderOf(const std::string& path)
@@ -99,14 +99,14 @@ DestinationFile::DestinationFile(const std::string& path, NamedPipes)
 DestinationFile::~DestinationFile()
 {
     if (file_ != -1 && !StandardOutput(file_))
-        ::CloseHandle(Handle(file_));
+        ::CloseHandle(reinterpret_cast<HANDLE>(file_));
     if (cleanup_)
         ::DeleteFileW(WidePath(temporary_, FileOp::Open).c_str());
 }
 
 void DestinationFile::Write(std::span<const uint8_t> bytes)
 {
-    Naming(name_, [&] { WriteAll(Handle(file_), bytes, name_); });
+    Naming(name_, [&] { WriteAll(file_, bytes, name_); });
 }
 
 void DestinationFile::Finish()
@@ -114,7 +114,7 @@ void DestinationFile::Finish()
     Naming(name_, [&] {
         if (StandardOutput(file_))
             return;
-        const HANDLE file = Handle(std::exchange(file_, -1));
+        const HANDLE file = reinterpret_cast<HANDLE>(std::exchange(file_, -1));
         if (!temporary_.empty() && !::FlushFileBuffers(file)) {
             const DWORD err = ::GetLastError();
             ::CloseHandle(file);

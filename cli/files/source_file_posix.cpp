@@ -3,8 +3,8 @@
 #include "cli/failure_places.h"
 
 #include "remap/exception.h"
-#include "remap/files/descriptor_io_posix.h"
 #include "remap/files/error_codes.h"
+#include "remap/files/file_io.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -81,7 +81,7 @@ SourceFile::~SourceFile()
 
 size_t SourceFile::Read(std::span<uint8_t> bytes)
 {
-    return Naming(name_, [&] { return ReadUpTo(Fd(file_), bytes, name_); });
+    return Naming(name_, [&] { return ReadUpTo(file_, bytes, name_); });
 }
 
 void SourceFile::CheckUnchanged() const

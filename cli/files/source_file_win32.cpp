@@ -3,7 +3,7 @@
 #include "cli/failure_places.h"
 
 #include "remap/files/error_codes.h"
-#include "remap/files/handle_io_win32.h"
+#include "remap/files/file_io.h"
 #include "remap/files/wide_path_win32.h"
 
 #include <windows.h>
@@ -44,18 +44,18 @@ SourceFile::SourceFile(const std::string& path, NamedPipes, const std::string& n
 SourceFile::~SourceFile()
 {
     if (owned_ && file_ != -1)
-        ::CloseHandle(Handle(file_));
+        ::CloseHandle(reinterpret_cast<HANDLE>(file_));
 }
 
 size_t SourceFile::Read(std::span<uint8_t> bytes)
 {
-    return Naming(name_, [&] { return ReadUpTo(Handle(file_), bytes, name_); });
+    return Naming(name_, [&] { return ReadUpTo(file_, bytes, name_); });
 }
 
 void SourceFile::CheckUnchanged() const
 {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!regular_ || !::GetFileInformationByHandle(Handle(file_), &information))
+    if (!regular_ || !::GetFileInformationByHandle(reinterpret_cast<HANDLE>(file_), &information))
         return;
     const auto size = static_cast<int64_t>((uint64_t{information.nFileSizeHigh} << 32) |
                                            information.nFileSizeLow);

@@ -1,7 +1,7 @@
 #include "byte_reader.h"
 
-#include "descriptor_io_posix.h"
 #include "error_codes.h"
+#include "file_io.h"
 #include "locked_file_posix.h"
 #include "remap/exception.h"
 
@@ -24,7 +24,7 @@ void ByteReader::Open(const std::string& path, OpenAs as)
 
 void ByteReader::Read(std::span<uint8_t> bytes)
 {
-    if (ReadUpTo(static_cast<int>(file_), bytes, path_) < bytes.size())
+    if (ReadUpTo(file_, bytes, path_) < bytes.size())
         throw EInOutError(100, "fin du fichier atteinte", "read(" + path_ + "): end of file");
 }
 

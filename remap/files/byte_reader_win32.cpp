@@ -1,6 +1,7 @@
 #include "byte_reader.h"
 
 #include "error_codes.h"
+#include "file_io.h"
 #include "handle_io_win32.h"
 #include "open_file_win32.h"
 #include "remap/exception.h"
@@ -21,7 +22,7 @@ void ByteReader::Open(const std::string& path, OpenAs as)
 
 void ByteReader::Read(std::span<uint8_t> bytes)
 {
-    if (ReadUpTo(Handle(file_), bytes, path_) < bytes.size())
+    if (ReadUpTo(file_, bytes, path_) < bytes.size())
         throw EInOutError(100, "fin du fichier atteinte", "ReadFile(" + path_ + "): end of file");
 }
 

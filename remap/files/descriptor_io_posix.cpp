@@ -1,4 +1,4 @@
-#include "descriptor_io_posix.h"
+#include "file_io.h"
 
 #include "error_codes.h"
 
@@ -7,8 +7,9 @@
 
 namespace ravelpin {
 
-size_t ReadUpTo(int fd, std::span<uint8_t> bytes, const std::string& path)
+size_t ReadUpTo(intptr_t file, std::span<uint8_t> bytes, const std::string& path)
 {
+    const auto fd = static_cast<int>(file);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -24,8 +25,9 @@ size_t ReadUpTo(int fd, std::span<uint8_t> bytes, const std::string& path)
     return done;
 }
 
-void WriteAll(int fd, std::span<const uint8_t> bytes, const std::string& path)
+void WriteAll(intptr_t file, std::span<const uint8_t> bytes, const std::string& path)
 {
+    const auto fd = static_cast<int>(file);
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
         if (put < 0) {

@@ -1,4 +1,5 @@
 #include "handle_io_win32.h"
+#include "file_io.h"
 
 #include "error_codes.h"
 
@@ -16,8 +17,9 @@ DWORD Chunk(size_t left)
 
 } // namespace
 
-size_t ReadUpTo(HANDLE file, std::span<uint8_t> bytes, const std::string& path)
+size_t ReadUpTo(intptr_t held, std::span<uint8_t> bytes, const std::string& path)
 {
+    const HANDLE file = Handle(held);
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD read = 0;
@@ -33,8 +35,9 @@ size_t ReadUpTo(HANDLE file, std::span<uint8_t> bytes, const std::string& path)
     return done;
 }
 
-void WriteAll(HANDLE file, std::span<const uint8_t> bytes, const std::string& path)
+void WriteAll(intptr_t held, std::span<const uint8_t> bytes, const std::string& path)
 {
+    const HANDLE file = Handle(held);
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;

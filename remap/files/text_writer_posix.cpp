@@ -1,7 +1,7 @@
 #include "text_writer.h"
 
-#include "descriptor_io_posix.h"
 #include "error_codes.h"
+#include "file_io.h"
 #include "locked_file_posix.h"
 
 #include <cerrno>
@@ -37,7 +37,7 @@ void TextWriter::WriteBlock()
 {
     const size_t size = used_;
     used_ = 0;
-    WriteAll(static_cast<int>(file_), std::span(buffer_.data(), size), path_);
+    WriteAll(file_, std::span(buffer_.data(), size), path_);
 }
 
 void TextWriter::Close()

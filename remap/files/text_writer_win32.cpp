@@ -1,6 +1,7 @@
 #include "text_writer.h"
 
 #include "error_codes.h"
+#include "file_io.h"
 #include "handle_io_win32.h"
 #include "open_file_win32.h"
 
@@ -32,7 +33,7 @@ void TextWriter::WriteBlock()
 {
     const size_t size = used_;
     used_ = 0;
-    WriteAll(Handle(file_), std::span(buffer_.data(), size), path_);
+    WriteAll(file_, std::span(buffer_.data(), size), path_);
 }
 
 void TextWriter::Close()
