@@ -2,6 +2,7 @@
 #include "remap/image/image_conversion.h"
 #include "remap/infer/probe_image.h"
 #include "remap/infer/wiring_inference.h"
+#include "remap/wiring/capacity_table.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,33 @@ TEST(InferWiring, SaysHowClearlyEachLineWasDecided)
     EXPECT_EQ(found.addressChoices[11].changes, 0u); // the repeated top line
     EXPECT_GT(found.addressChoices[0].changes, 1000u);
     EXPECT_GT(found.dataChoices[0].changes, 1000u);
+}
+
+// The closest other choice the report names for each address pin changes,
+// burnt in full, exactly the bytes it says.
+TEST(InferWiring, SaysTrulyWhatTheClosestOtherChoiceChanges)
+{
+    std::mt19937 random(3);
+    for (const Bytes& seen : {SymmetricImage(4096, random), FirmwareImage(8192, random)}) {
+        const BoardWiring truth = IdentityWiring(*LinesForSize(seen.size()));
+        const Bytes burnt = Burn(seen, truth);
+        const InferredWiring found = InferWiring(seen, burnt);
+        for (size_t k = 0; k < static_cast<size_t>(truth.lines); ++k) {
+            const LineChoice& choice = found.addressChoices[k];
+            BoardWiring other = truth;
+            if (choice.line == truth.address[k]) {
+                other.SetAddressInverted(k, choice.inverted);
+            } else {
+                const auto k2 = static_cast<size_t>(choice.line); // identity: pin = line
+                other = Exchanged(truth, k, k2, choice.inverted);
+            }
+            const Bytes chip = Burn(seen, other);
+            size_t changed = 0;
+            for (size_t a = 0; a < chip.size(); ++a)
+                changed += chip[a] != burnt[a];
+            EXPECT_EQ(choice.changes, changed) << "A" << k << " " << seen.size();
+        }
+    }
 }
 
 // A line is decided only when its closest other choice changes more than
