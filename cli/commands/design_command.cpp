@@ -7,6 +7,7 @@
 #include "cli/files/source_file.h"
 #include "cli/formats/wiring_entries.h"
 #include "cli/formats/wiring_file.h"
+#include "wiring_options.h"
 
 #include "remap/wiring/capacity_table.h"
 

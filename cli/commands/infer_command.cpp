@@ -1,10 +1,12 @@
 #include "infer_command.h"
 
 #include "cli/cli_errors.h"
+#include "cli/files/source_file.h"
 #include "cli/formats/image_loader.h"
 #include "cli/formats/wiring_file.h"
 #include "inference_report.h"
 #include "probe_command.h"
+#include "wiring_options.h"
 
 #include "remap/files/file_system.h"
 #include "remap/infer/wiring_inference.h"

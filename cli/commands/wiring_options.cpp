@@ -2,6 +2,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/failure_places.h"
+#include "cli/files/destination_file.h"
 #include "cli/files/source_file.h"
 #include "cli/formats/wiring_entries.h"
 #include "cli/formats/wiring_file.h"
@@ -53,6 +54,14 @@ BoardWiring WiringOfOptions(const Options& options)
     return NamingInput(file.Name(), [&] {
         return ReadWiringFile(ReadSmallFile(file, kMaxWiringFile, "un fichier de câblage"));
     });
+}
+
+void WriteWiringText(const std::string& path, const std::string& text, NamedPipes pipes)
+{
+    DestinationFile file(path, pipes);
+    file.Write(text);
+    file.Finish();
+    file.Commit();
 }
 
 } // namespace ravelpin::cli

@@ -4,11 +4,18 @@
 
 #include "remap/wiring/board_wiring.h"
 
+#include <string>
+
 namespace ravelpin::cli {
 
 // The wiring --wiring's file gives, or else --capacity, --address and
 // --data. Throws UsageError without a capacity or for lists of the wrong
 // length, and InputRefusal naming the wiring file at fault.
 BoardWiring WiringOfOptions(const Options& options);
+
+// Writes a wiring file's text to path, or "-" for standard output, in place
+// once complete.
+void WriteWiringText(const std::string& path, const std::string& text,
+                     NamedPipes pipes = NamedPipes::Refused);
 
 } // namespace ravelpin::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/formats/byte_stream.h"
 #include "interrupt_cleanup.h"
 #include "named_pipes.h"
 
@@ -21,20 +22,17 @@ bool IsStream(const std::string& path);
 // complete and synced; until then a failure, the object's end or an
 // interrupting signal removes the temporary and leaves the old file as it
 // was. Every failure throws FileFailure naming the path.
-class DestinationFile {
+class DestinationFile : public ByteSink {
 public:
     // A pipe named by a path is refused as not a file unless pipes are
     // allowed; only such a pipe's open waits.
     explicit DestinationFile(const std::string& path, NamedPipes pipes = NamedPipes::Refused);
-    ~DestinationFile();
+    ~DestinationFile() override;
     DestinationFile(const DestinationFile&) = delete;
     DestinationFile& operator=(const DestinationFile&) = delete;
 
-    void Write(std::span<const uint8_t> bytes);
-    void Write(std::string_view text)
-    {
-        Write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    }
+    using ByteSink::Write;
+    void Write(std::span<const uint8_t> bytes) override;
 
     // Syncs and closes what was written; a temporary can then be read back.
     void Finish();

@@ -46,7 +46,7 @@ bool IsTextLine(std::string_view line)
 // source longer than the image.
 class Loader {
 public:
-    Loader(SourceFile& source, const LoadRules& rules)
+    Loader(ByteSource& source, const LoadRules& rules)
         : source_(source), rules_(rules), count_(size_t{1} << rules.lines), image_(count_)
     {
     }
@@ -141,7 +141,7 @@ public:
     }
 
 private:
-    SourceFile& source_;
+    ByteSource& source_;
     const LoadRules& rules_;
     size_t count_;
     ImageBuffer image_;
@@ -170,7 +170,7 @@ Format DetectFormat(std::span<const uint8_t> head)
     return Format::Binary;
 }
 
-LoadedImage LoadImage(SourceFile& source, const LoadRules& rules,
+LoadedImage LoadImage(ByteSource& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice)
 {
     std::vector<uint8_t> head(std::min(kHead, (size_t{1} << rules.lines) + 1));

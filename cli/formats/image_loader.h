@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/files/source_file.h"
+#include "byte_stream.h"
 #include "record_lines.h"
 
 #include "remap/image/image_buffer.h"
@@ -41,7 +41,7 @@ struct LoadedImage {
     Format format = Format::Binary; // what the source was
 };
 
-LoadedImage LoadImage(SourceFile& source, const LoadRules& rules,
+LoadedImage LoadImage(ByteSource& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice);
 
 } // namespace ravelpin::cli

@@ -73,7 +73,7 @@ void EncodeRecords(const ImagePieces& image, const OutputFormat& format, const T
         WriteSRecords(image, format.addressBytes, sink);
 }
 
-void WriteImage(DestinationFile& out, const ImagePieces& image, const OutputFormat& format)
+void WriteImage(ByteSink& out, const ImagePieces& image, const OutputFormat& format)
 {
     if (format.format == Format::Binary)
         ForEachPiece(image, [&](size_t, std::span<const uint8_t> bytes) { out.Write(bytes); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/files/destination_file.h"
+#include "byte_stream.h"
 #include "record_lines.h"
 
 #include <cstdint>
@@ -29,6 +29,6 @@ OutputFormat ChooseOutputFormat(const std::optional<std::string>& name,
 void EncodeRecords(const ImagePieces& image, const OutputFormat& format, const TextSink& sink);
 
 // Writes an image, a piece at a time, in the format.
-void WriteImage(DestinationFile& out, const ImagePieces& image, const OutputFormat& format);
+void WriteImage(ByteSink& out, const ImagePieces& image, const OutputFormat& format);
 
 } // namespace ravelpin::cli

@@ -1,7 +1,6 @@
 #include "wiring_file.h"
 
 #include "cli/capacity_name.h"
-#include "cli/files/destination_file.h"
 #include "record_lines.h"
 #include "text_case.h"
 #include "wiring_entries.h"
@@ -144,14 +143,6 @@ std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes)
     for (size_t j = 0; j < wiring.data.size(); ++j)
         text += WiringLine('D', j, EntryText('D', EntryOf(wiring, 'D', j)), notes.data[j]);
     return text;
-}
-
-void WriteWiringText(const std::string& path, const std::string& text, NamedPipes pipes)
-{
-    DestinationFile file(path, pipes);
-    file.Write(text);
-    file.Finish();
-    file.Commit();
 }
 
 } // namespace ravelpin::cli

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "cli/files/named_pipes.h"
-
 #include "remap/wiring/board_wiring.h"
 
 #include <array>
@@ -27,10 +25,5 @@ struct WiringNotes {
 
 // The file that ReadWiringFile reads back as wiring.
 std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes = {});
-
-// Writes a wiring file's text to path, or "-" for standard output, in place
-// once complete.
-void WriteWiringText(const std::string& path, const std::string& text,
-                     NamedPipes pipes = NamedPipes::Refused);
 
 } // namespace ravelpin::cli
