@@ -35,8 +35,15 @@ SourceFile::SourceFile(const std::string& path, NamedPipes pipes, const std::str
                           : path)
 {
     owned_ = path != "-";
-    // Opening a pipe nobody writes would wait for ever.
-    file_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : STDIN_FILENO;
+    // Opening a pipe nobody writes would wait for ever: only a pipe the user
+    // allowed is opened waiting for its writer, and it is opened once, for a
+    // writer that met a first, passing reader would see its pipe broken.
+    struct stat named {};
+    const bool waited = owned_ && pipes == NamedPipes::Allowed &&
+                        ::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    file_ = !owned_  ? STDIN_FILENO
+            : waited ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
+                     : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     const int err = errno;
     struct stat info {};
     try {
@@ -49,19 +56,13 @@ SourceFile::SourceFile(const std::string& path, NamedPipes pipes, const std::str
                 ThrowIsFolder(FileOp::Open, path);
             if (!owned_)
                 return;
-            if (S_ISSOCK(info.st_mode) || (S_ISFIFO(info.st_mode) && pipes == NamedPipes::Refused))
+            // A pipe that appeared after the look at the path is refused too:
+            // read without waiting, it would seem empty.
+            if (S_ISSOCK(info.st_mode) || (S_ISFIFO(info.st_mode) && !waited))
                 throw NotAFileError(path);
-            if (S_ISFIFO(info.st_mode)) {
-                // Read at once, a pipe without a writer yet would seem empty:
-                // it is opened again, waiting for its writer as asked.
-                ::close(Fd(file_));
-                file_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-                if (Fd(file_) < 0)
-                    ThrowLastError(FileOp::Open, path);
-            } else if (::fcntl(Fd(file_), F_SETFL, ::fcntl(Fd(file_), F_GETFL) & ~O_NONBLOCK) !=
-                       0) {
+            if (!waited &&
+                ::fcntl(Fd(file_), F_SETFL, ::fcntl(Fd(file_), F_GETFL) & ~O_NONBLOCK) != 0)
                 ThrowLastError(FileOp::Open, path);
-            }
         });
     } catch (...) {
         if (owned_ && Fd(file_) >= 0)

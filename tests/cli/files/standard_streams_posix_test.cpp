@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -117,6 +119,60 @@ TEST_F(CliTest, ANamedPipeIsRefusedWhereverAFileIsExpected)
         EXPECT_TRUE(fs::is_fifo("pipe"));
         EXPECT_FALSE(fs::exists("burn.bin"));
     }
+}
+
+// A writer already waiting on an allowed pipe when the command starts must
+// meet the command's one reader: a first reader that passed and closed
+// would break the writer's pipe and leave the command waiting for ever.
+TEST_F(CliTest, AnAllowedPipeMeetsTheWriterAlreadyWaitingOnIt)
+{
+    WriteBytes("fw.bin", PatternBytes(4096));
+    ASSERT_EQ(::mkfifo("board.wiring", 0600), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        const int fd = ::open("board.wiring", O_WRONLY);
+        // More than a pipe holds: the writer waits on its reader.
+        std::string text = "4Ko\n";
+        while (text.size() < 256 * 1024)
+            text += "# a long note, one of many that fill the pipe\n";
+        text += "A0 = A1\nA1 = A0\n";
+        ::_exit(fd >= 0 &&
+                        ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())
+                    ? 0
+                    : 1);
+    }
+    ASSERT_GT(writer, 0);
+    // Its open waits for a reader.
+    const std::string wchan = "/proc/" + std::to_string(writer) + "/wchan";
+    const auto waiting = [&] {
+        std::ifstream file(wchan);
+        std::string word;
+        return std::getline(file, word) && word == "wait_for_partner";
+    };
+    for (int tries = 0; tries < 1000 && !waiting(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    CliRun command({"--wiring", "board.wiring", "--allow-pipes", "fw.bin", "burn.bin"});
+    // Each close of the pipe lingers, long enough for a writer to find it
+    // without a reader.
+    command.wrapper = {"strace",
+                       "-f",
+                       "-qq",
+                       "-o",
+                       "/dev/null",
+                       "-P",
+                       fs::absolute("board.wiring").string(),
+                       "-e",
+                       "trace=close",
+                       "-e",
+                       "inject=close:delay_exit=300000"};
+    const auto run = RunEnding(command);
+    int status = 0;
+    ::kill(writer, SIGKILL); // still waiting only when the command never read it
+    ::waitpid(writer, &status, 0);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::exists("burn.bin"));
 }
 
 } // namespace
