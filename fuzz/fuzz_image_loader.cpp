@@ -5,40 +5,44 @@
 #include "cli/formats/image_loader.h"
 #include "cli/formats/output_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace ravelpin;
 using namespace ravelpin::cli;
 
-// A file in memory holding bytes, named as /proc names it.
-class MemoryFile {
+// Bytes in memory, read as a file is.
+class MemorySource : public ByteSource {
 public:
-    explicit MemoryFile(const uint8_t* data, size_t size) : fd_(::memfd_create("source", 0))
-    {
-        if (fd_ < 0 || ::write(fd_, data, size) != static_cast<ssize_t>(size))
-            std::abort();
-    }
-    ~MemoryFile() { ::close(fd_); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
+    MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    const std::string& Name() const override { return name_; }
+
+    size_t Read(std::span<uint8_t> bytes) override
+    {
+        const size_t count = std::min(bytes.size(), size_ - at_);
+        std::memcpy(bytes.data(), data_ + at_, count);
+        at_ += count;
+        return count;
+    }
+
+    void CheckUnchanged() const override {}
 
 private:
-    int fd_;
+    std::string name_ = "source";
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
 };
 
 bool Load(const uint8_t* data, size_t size, ImageBuffer& image)
 {
-    const MemoryFile file(data, size);
-    SourceFile source(file.Path());
+    MemorySource source(data, size);
     try {
         image = LoadImage(source, {12, 0xFF, false, true, {}}, [](const std::string&) {}).bytes;
         return true;
