@@ -61,8 +61,9 @@ void NetlistBuilder::Connect(uint32_t net, const std::string& reference, std::st
 }
 
 // The pins as met, with the declared ones, become one pin per number: the
-// declared name wins, then the first name met. A pin met on a second net
-// keeps it, for the tracer to refuse; each net it is on gets a node.
+// declared name wins, then the first name met. A pin met on more nets than
+// one keeps the first two, for the tracer to refuse naming them; each net it
+// is on gets a node.
 void NetlistBuilder::Merge(Part& part, const PinNames* declared)
 {
     std::vector<PartPin> met = std::move(part.pins);
@@ -95,7 +96,10 @@ void NetlistBuilder::Merge(Part& part, const PinNames* declared)
             const uint32_t net = met[n].net;
             if (net == kNoNet || net == pin.net || net == pin.otherNet)
                 continue;
-            (pin.net == kNoNet ? pin.net : pin.otherNet) = net;
+            if (pin.net == kNoNet)
+                pin.net = net;
+            else if (pin.otherNet == kNoNet)
+                pin.otherNet = net;
             addNode(net);
         }
     }
