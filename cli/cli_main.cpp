@@ -38,6 +38,15 @@ void Say(const std::string& text)
     std::fprintf(stderr, "ravelpin-cli: %s\n", Printable(text).c_str());
 }
 
+// What --version prints, as GNU tools print it.
+constexpr const char* kVersionText =
+    "ravelpin-cli 1.0.0.0\n"
+    "Copyright (C) 2026 Ravelpin\n"
+    "Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>.\n"
+    "Ceci est un logiciel libre. Vous êtes libre de le modifier et de le redistribuer.\n"
+    "Ce logiciel n'est accompagné d'ABSOLUMENT AUCUNE GARANTIE, dans les limites\n"
+    "autorisées par la loi.\n";
+
 // What --help and --version print, checked as any output is.
 int Print(const std::string& text)
 {
@@ -56,7 +65,7 @@ int CliMain(int argc, char** argv)
         if (options.help)
             return Print(HelpText());
         if (options.version)
-            return Print("ravelpin-cli 1.0.0.0\n");
+            return Print(kVersionText);
         return RunCommand(options, Say);
     } catch (const UsageError& error) {
         Say(error.Message());

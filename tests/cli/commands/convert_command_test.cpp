@@ -25,7 +25,9 @@ TEST_F(CliTest, SpeaksOnStdoutOnlyWhenAsked)
     EXPECT_NE(help.out.find("Usage : ravelpin-cli"), std::string::npos);
     const auto version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ravelpin-cli 1.0.0.0\n");
+    EXPECT_TRUE(version.out.starts_with("ravelpin-cli 1.0.0.0\nCopyright (C) 2026 Ravelpin\n"
+                                        "Licence GPLv3+ : GNU GPL version 3 ou ultérieure"))
+        << version.out;
 
     WriteBytes("source.bin", PatternBytes(8192));
     const auto run = RunCli(With(kSwapped, {"--verify", "source.bin", "burn.hex"}));
