@@ -4,8 +4,7 @@ namespace ravelpin::cli {
 
 FileFailure NamedFileFailure(const std::string& name, const EInOutError& error)
 {
-    return FileFailure("« " + name + " » : " + error.Reason() + " (Erreur E/S " +
-                       std::to_string(error.Code()) + ")");
+    return FileFailure(name + ": " + error.Reason());
 }
 
 } // namespace ravelpin::cli

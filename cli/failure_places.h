@@ -45,7 +45,9 @@ template <class Reading> auto NamingInput(const std::string& name, Reading&& rea
     }
 }
 
-// "« /dev/full » : plus de place sur le périphérique (Erreur E/S 112)".
+// "/dev/full: plus de place sur le périphérique", as Unix tools say it; the
+// window's I/O codes mean other things here, and the exit status already
+// says that a file failed.
 FileFailure NamedFileFailure(const std::string& name, const EInOutError& error);
 
 // Runs a file operation, turning its EInOutError into a FileFailure that

@@ -31,8 +31,8 @@ void Verify(const std::string& temporary, const std::string& destination,
     try {
         readBack = LoadImage(file, rules, [](const std::string&) {}).bytes;
     } catch (const InputRefusal& failure) {
-        throw VerifyFailure("vérification de « " + destination +
-                            " » : l'écrit relu est illisible : " + failure.Message());
+        throw VerifyFailure(destination +
+                            ": vérification : l'écrit relu est illisible : " + failure.Message());
     }
     // Undone, the destination must give the input back; a wiring with repeated
     // lines cannot be undone, so its output is computed again and compared.
@@ -51,7 +51,7 @@ void Verify(const std::string& temporary, const std::string& destination,
     if (differs == undone.end())
         return;
     const auto at = static_cast<size_t>(differs - undone.begin());
-    throw VerifyFailure("vérification de « " + destination + " » : elle diffère à l'adresse " +
+    throw VerifyFailure(destination + ": vérification : elle diffère à l'adresse " +
                         AddressText(at) + " : " + ByteText(undone[at]) + " relu au lieu de " +
                         ByteText(expected[at]) + " ; l'ancienne destination est conservée");
 }

@@ -90,7 +90,7 @@ void SourceFile::CheckUnchanged() const
     struct stat info {};
     if (regular_ && ::fstat(Fd(file_), &info) == 0 &&
         (info.st_size != size_ || Nanoseconds(info.st_mtim) != modified_))
-        throw FileFailure("« " + name_ + " » : le fichier a changé pendant sa lecture");
+        throw FileFailure(name_ + ": le fichier a changé pendant sa lecture");
 }
 
 } // namespace ravelpin::cli

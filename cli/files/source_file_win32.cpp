@@ -63,7 +63,7 @@ void SourceFile::CheckUnchanged() const
         static_cast<int64_t>((uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
                              information.ftLastWriteTime.dwLowDateTime);
     if (size != size_ || modified != modified_)
-        throw FileFailure("« " + name_ + " » : le fichier a changé pendant sa lecture");
+        throw FileFailure(name_ + ": le fichier a changé pendant sa lecture");
 }
 
 } // namespace ravelpin::cli

@@ -22,14 +22,14 @@ TEST_F(CliTest, AnUnwritableDestinationKeepsItsOldContent)
     unprivileged.unprivileged = true;
     const auto run = RunCli(unprivileged);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "ravelpin-cli: « closed/burn.bin » : permission refusée (Erreur E/S 5)\n");
+    EXPECT_EQ(run.err, "ravelpin-cli: closed/burn.bin: permission refusée\n");
     EXPECT_EQ(ReadBytes("closed/burn.bin"), (Bytes{1, 2, 3}));
     EXPECT_EQ(std::distance(fs::directory_iterator("closed"), fs::directory_iterator()), 1);
 
     const auto missingFolder = RunCli(With(kSwapped, {"source.bin", "nowhere/burn.bin"}));
     EXPECT_EQ(missingFolder.status, 2);
-    EXPECT_EQ(missingFolder.err, "ravelpin-cli: « nowhere/burn.bin » : fichier ou dossier "
-                                 "introuvable (Erreur E/S 3)\n");
+    EXPECT_EQ(missingFolder.err,
+              "ravelpin-cli: nowhere/burn.bin: fichier ou dossier introuvable\n");
 }
 
 TEST_F(CliTest, WritesIntoAPipeWithoutReplacingIt)

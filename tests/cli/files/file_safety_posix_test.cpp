@@ -29,7 +29,7 @@ TEST_F(CliTest, AWriteFailingPartWayLeavesTheOldDestinationAndNoTemporary)
     limited.fileSizeLimit = 4096;
     const auto run = RunCli(limited);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "ravelpin-cli: « burn.bin » : fichier trop gros (Erreur E/S 31)\n");
+    EXPECT_EQ(run.err, "ravelpin-cli: burn.bin: fichier trop gros\n");
     EXPECT_EQ(ReadBytes("burn.bin"), (Bytes{1, 2, 3}));
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"burn.bin", "source.bin"}));
 }
@@ -189,7 +189,7 @@ TEST_F(CliTest, ASourceShrinkingWhileItIsReadIsReportedNotACrash)
         EXPECT_EQ(result.signal, 0) << name << " ended by signal " << result.signal;
         EXPECT_EQ(result.status, 2) << name;
         EXPECT_EQ(result.err,
-                  "ravelpin-cli: « " + name + " » : le fichier a changé pendant sa lecture\n");
+                  "ravelpin-cli: " + name + ": le fichier a changé pendant sa lecture\n");
         EXPECT_FALSE(fs::exists("out.bin"));
     }
 }

@@ -123,8 +123,7 @@ TEST_F(CliTest, EveryRefusalNamesItsFileAndWhatIsWrong)
          1,
          "ravelpin-cli: « fw.bin » et « ./fw.bin » sont un seul fichier : l'image et la relecture "
          "doivent être deux fichiers\n"},
-        {With(kSwapped, {"fw.bin", "."}), 2,
-         "ravelpin-cli: « . » : c'est un dossier (Erreur E/S 5)\n"},
+        {With(kSwapped, {"fw.bin", "."}), 2, "ravelpin-cli: .: c'est un dossier\n"},
     };
     for (const auto& [args, status, err] : cases) {
         const auto run = RunCli(args);
@@ -166,9 +165,9 @@ TEST_F(CliTest, AFailedCheckLeavesTheOldDestinationAsItWas)
              file.seekp(0x123);
              file.put('\x5A');
          },
-         "vérification de « burn.bin » : elle diffère à l'adresse 0x000"},
+         "burn.bin: vérification : elle diffère à l'adresse 0x000"},
         {"burn.hex", [](const std::string& temporary) { fs::resize_file(temporary, 100); },
-         "vérification de « burn.hex » : l'écrit relu est illisible"},
+         "burn.hex: vérification : l'écrit relu est illisible"},
     };
     for (const auto& [destination, spoil, message] : cases) {
         WriteBytes(destination, {1, 2, 3});
@@ -208,22 +207,18 @@ TEST_F(CliTest, EveryFileFailureNamesTheFileAndTheSystemsReason)
     const std::string full = kFullDevice;
     const std::vector<Case> cases{
         {With(kSwapped, {"missing.bin", "out.bin"}), false,
-         "« missing.bin » : " + reason("fichier ou dossier introuvable", "fichier introuvable") +
-             " (Erreur E/S 2)"},
+         "missing.bin: " + reason("fichier ou dossier introuvable", "fichier introuvable")},
         {With(kSwapped, {"nowhere/missing.bin", "out.bin"}), false,
-         "« nowhere/missing.bin » : " +
-             reason("fichier ou dossier introuvable", "chemin introuvable") + " (Erreur E/S 3)"},
+         "nowhere/missing.bin: " + reason("fichier ou dossier introuvable", "chemin introuvable")},
         {With(kSwapped, {"folder", "out.bin"}), false,
-         "« folder » : " + reason("c'est un dossier", "accès refusé") + " (Erreur E/S 5)"},
-        {With(kSwapped, {"source.bin", longName}), false,
-         "« " + longName + " » : nom de fichier trop long (Erreur E/S 206)"},
+         "folder: " + reason("c'est un dossier", "accès refusé")},
+        {With(kSwapped, {"source.bin", longName}), false, longName + ": nom de fichier trop long"},
         {{"--wiring", "missing.wiring", "source.bin", "out.bin"},
          false,
-         "« missing.wiring » : " + reason("fichier ou dossier introuvable", "fichier introuvable") +
-             " (Erreur E/S 2)"},
+         "missing.wiring: " + reason("fichier ou dossier introuvable", "fichier introuvable")},
         // Writing into a device is tried only by an ordinary user.
         {With(kSwapped, {"source.bin", full}), !kWindows,
-         "« " + full + " » : plus de place sur le périphérique (Erreur E/S 112)"},
+         full + ": plus de place sur le périphérique"},
     };
     for (const auto& [args, unprivileged, err] : cases) {
         CliRun run{args};
@@ -255,7 +250,7 @@ TEST_F(CliTest, ReadsAndWritesNamesWithAccents)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadBytes("mémoire à graver.bin"), ReadBytes("burn.bin"));
     const auto missing = RunCli(With(kSwapped, {"absente é.bin", "x.bin"}));
-    EXPECT_NE(missing.err.find("« absente é.bin »"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("ravelpin-cli: absente é.bin: "), std::string::npos) << missing.err;
 }
 
 TEST_F(CliTest, AnEmptyImageIsWrittenOnlyWhenAskedFor)

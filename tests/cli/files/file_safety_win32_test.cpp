@@ -36,8 +36,7 @@ TEST_F(CliTest, ASourceAnotherProgramWritesIsRefusedWith32)
     const auto run = RunCli(With(kSwapped, {"source.bin", "burn.bin"}));
     ::CloseHandle(writer);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("« source.bin » : le fichier est utilisé par un autre programme "
-                           "(Erreur E/S 32)"),
+    EXPECT_NE(run.err.find("source.bin: le fichier est utilisé par un autre programme"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"source.bin"});

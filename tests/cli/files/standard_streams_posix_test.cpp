@@ -72,12 +72,10 @@ TEST_F(CliTest, AFailingStandardOutputIsAFailureInFrench)
     WriteBytes("fw.bin", PatternBytes(8192));
     const auto help = RunCli(Redirected("> /dev/full", {"--help"}));
     EXPECT_EQ(help.status, 2);
-    EXPECT_EQ(help.err, "ravelpin-cli: « sortie standard » : plus de place sur le périphérique "
-                        "(Erreur E/S 112)\n");
+    EXPECT_EQ(help.err, "ravelpin-cli: sortie standard: plus de place sur le périphérique\n");
     const auto closed = RunCli(Redirected(">&-", With(kSwapped, {"fw.bin", "-"})));
     EXPECT_EQ(closed.status, 2);
-    EXPECT_EQ(closed.err, "ravelpin-cli: « sortie standard » : flux fermé ou descripteur "
-                          "incorrect (Erreur E/S 31)\n");
+    EXPECT_EQ(closed.err, "ravelpin-cli: sortie standard: flux fermé ou descripteur incorrect\n");
 }
 
 // Runs a command that must end by itself; one still running after 20 s
@@ -115,7 +113,7 @@ TEST_F(CliTest, ANamedPipeIsRefusedWhereverAFileIsExpected)
     for (const auto& args : cases) {
         const auto run = RunEnding(CliRun(args));
         EXPECT_EQ(run.status, 2) << args[0] << " " << args[1] << ": " << run.err;
-        EXPECT_EQ(run.err, "ravelpin-cli: « pipe » : ce n'est pas un fichier (Erreur E/S 5)\n");
+        EXPECT_EQ(run.err, "ravelpin-cli: pipe: ce n'est pas un fichier\n");
         EXPECT_TRUE(fs::is_fifo("pipe"));
         EXPECT_FALSE(fs::exists("burn.bin"));
     }

@@ -29,7 +29,7 @@ public:
     void CheckUnchanged() const override
     {
         if (changes_)
-            throw FileFailure("« " + name_ + " » : le fichier a changé pendant sa lecture");
+            throw FileFailure(name_ + ": le fichier a changé pendant sa lecture");
     }
 
 private:
@@ -66,7 +66,7 @@ TEST(LoadImage, ReadsRecordsAndBlamesAChangedFileBeforeItsText)
             ADD_FAILURE() << "a cut record was read";
         } catch (const FileFailure& failure) {
             EXPECT_TRUE(changes) << failure.Message();
-            EXPECT_EQ(failure.Message(), "« in.hex » : le fichier a changé pendant sa lecture");
+            EXPECT_EQ(failure.Message(), "in.hex: le fichier a changé pendant sa lecture");
         } catch (const InputRefusal& refusal) {
             EXPECT_FALSE(changes) << refusal.Message();
             EXPECT_TRUE(refusal.Message().starts_with("in.hex:1: ")) << refusal.Message();
