@@ -42,8 +42,10 @@ void Say(const std::string& text)
 constexpr const char* kVersionText =
     "ravelpin-cli 1.0.0.0\n"
     "Copyright (C) 2026 Ravelpin\n"
-    "Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>.\n"
-    "Ceci est un logiciel libre. Vous êtes libre de le modifier et de le redistribuer.\n"
+    "Licence GPLv3+ : GNU GPL version 3 ou ultérieure\n"
+    "<https://gnu.org/licenses/gpl.html>.\n"
+    "Ceci est un logiciel libre. Vous êtes libre de le modifier et de le\n"
+    "redistribuer.\n"
     "Ce logiciel n'est accompagné d'ABSOLUMENT AUCUNE GARANTIE, dans les limites\n"
     "autorisées par la loi.\n";
 

@@ -207,7 +207,8 @@ std::string HelpText()
                     [SOURCE DESTINATION]
 Réécrit une image d'EPROM pour une mémoire câblée dans le désordre, comme la
 fenêtre de Ravelpin : la SOURCE est l'image que le microcontrôleur doit voir,
-la DESTINATION celle à programmer. « - » désigne l'entrée ou la sortie standard.
+la DESTINATION celle à programmer. « - » désigne l'entrée ou la sortie
+standard.
 
 Câblage (--capacity ou --wiring est exigé) :
   -c, --capacity=TAILLE      4Ko, 8Ko, ... 64Ko, 128Ko, ... 16Mo (aussi 32K,
@@ -235,15 +236,17 @@ Conversion :
                              compare avec l'image calculée) avant de remplacer
                              l'ancienne destination
   -I, --input-format=FORMAT  binary, ihex ou srec, au lieu de le reconnaître
-  -O, --output-format=FORMAT binary, ihex, srec, s19, s28 ou s37 ; sinon d'après
-                             l'extension de la destination (.hex, .ihx, .s19,
-                             .s28, .s37, .srec, .mot), binaire sinon
+  -O, --output-format=FORMAT binary, ihex, srec, s19, s28 ou s37 ; sinon
+                             d'après l'extension de la destination (.hex,
+                             .ihx, .s19, .s28, .s37, .srec, .mot), binaire
+                             sinon
   -f, --fill=OCTET           octet des trous, de la fin d'une source binaire
                              courte et de la moitié de mémoire qu'une broche
                              tenue (GND, VCC) rend inaccessible (défaut 0xFF,
                              EPROM effacée) ; « mirror » copie dans cette
                              moitié la partie accessible
-      --strict               refuse une source binaire plus courte que la capacité
+      --strict               refuse une source binaire plus courte que la
+                             capacité
       --allow-empty          accepte une source sans aucune donnée (image
                              entièrement remplie de l'octet de remplissage)
       --allow-pipes          lit et écrit les tubes nommés (FIFO) donnés par

@@ -57,6 +57,16 @@ TEST_F(CliTest, HelpSaysWhatIsRequiredAndTheDefaults)
          {"--capacity ou --wiring est exigé", "D0,D1,D2,D3,D4,D5,D6,D7", "défaut 0xFF",
           "--allow-empty", "--input-format", "un comptage (S5, S6) en dernier", "0x1A"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
+    // Every line fits a terminal of 80 columns, counted in characters.
+    for (const auto& run : {help, RunCli({"--version"})}) {
+        size_t column = 0;
+        for (const char c : run.out) {
+            column = c == '\n' ? 0 : column + ((static_cast<unsigned char>(c) & 0xC0) != 0x80);
+            EXPECT_LE(column, 79u) << run.out.substr(0, run.out.find('\n', 0));
+            if (column > 79)
+                break;
+        }
+    }
 }
 
 // Every option --help names, the manual page describes, and the other way
