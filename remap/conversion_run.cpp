@@ -1,12 +1,12 @@
 #include "conversion_run.h"
 
+#include "check_texts.h"
 #include "remap/files/byte_reader.h"
 #include "remap/files/file_system.h"
 #include "remap/files/text_writer.h"
 #include "remap/image/address_pass.h"
 #include "remap/image/data_pass.h"
 #include "remap/wiring/capacity_table.h"
-#include "remap/wiring/check_texts.h"
 #include "remap/wiring/wiring_checks.h"
 
 #include <algorithm>

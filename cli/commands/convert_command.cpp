@@ -8,7 +8,6 @@
 #include "cli/formats/output_format.h"
 
 #include "remap/image/image_conversion.h"
-#include "remap/wiring/check_texts.h"
 #include "remap/wiring/wiring_checks.h"
 
 #include <algorithm>

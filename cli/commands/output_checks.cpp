@@ -2,9 +2,9 @@
 
 #include "cli/cli_errors.h"
 
+#include "remap/check_texts.h"
 #include "remap/exception.h"
 #include "remap/files/file_system.h"
-#include "remap/wiring/check_texts.h"
 
 #include <optional>
 #include <vector>

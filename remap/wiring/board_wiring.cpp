@@ -6,34 +6,6 @@
 
 namespace ravelpin {
 
-namespace {
-
-// Clauses for one side: entries above the range, and values given twice.
-// Pins held at a level take no line.
-void SideProblems(std::span<const int> entries, char prefix, const char* entryKind,
-                  const char* valueKind, std::vector<std::string>& problems)
-{
-    const auto size = static_cast<int>(entries.size());
-    for (int k = 0; k < size; ++k)
-        if (entries[static_cast<size_t>(k)] >= size)
-            problems.push_back(std::string("la ") + entryKind + " " + prefix + std::to_string(k) +
-                               " est reliée à la " + valueKind + " " + prefix +
-                               std::to_string(entries[static_cast<size_t>(k)]) +
-                               ", au-delà de la capacité");
-    for (int value = 0; value < size; ++value) {
-        std::vector<int> users;
-        for (int k = 0; k < size; ++k)
-            if (entries[static_cast<size_t>(k)] == value)
-                users.push_back(k);
-        if (users.size() > 1)
-            problems.push_back(std::string("la ") + valueKind + " " + prefix +
-                               std::to_string(value) + " est reliée aux " + entryKind + "s " +
-                               PinList(prefix, users));
-    }
-}
-
-} // namespace
-
 void BoardWiring::SetAddressInverted(size_t k, bool inverted)
 {
     const uint32_t bit = uint32_t{1} << k;
@@ -98,17 +70,6 @@ std::string PinList(char prefix, std::span<const int> numbers)
         names += std::to_string(number);
     }
     return names;
-}
-
-std::string PermutationProblems(const BoardWiring& wiring)
-{
-    std::vector<std::string> problems;
-    SideProblems(wiring.VaryingRows(), 'A', "broche", "ligne", problems);
-    SideProblems(wiring.data, 'D', "ligne", "broche", problems);
-    std::string text;
-    for (const auto& problem : problems)
-        text += (text.empty() ? "" : " ; ") + problem;
-    return text;
 }
 
 } // namespace ravelpin

@@ -57,8 +57,4 @@ BoardWiring FromLineWiring(const LineWiring& wiring);
 // Pins or lines named in a list: "A3, A12".
 std::string PinList(char prefix, std::span<const int> numbers);
 
-// What keeps the wiring from being undone, naming the repeated and
-// out-of-range lines; empty when both sides are permutations.
-std::string PermutationProblems(const BoardWiring& wiring);
-
 } // namespace ravelpin

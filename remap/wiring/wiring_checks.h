@@ -22,6 +22,10 @@ std::vector<int> PinsReadingOutside(std::span<const int> varyingRows);
 // The check text that refuses such a wiring, naming the pins ("A3, A12").
 std::string ReadingOutsideText(const std::vector<int>& pins);
 
+// What keeps the wiring from being undone, naming the repeated and
+// out-of-range lines; empty when both sides are permutations.
+std::string PermutationProblems(const BoardWiring& wiring);
+
 // The text that refuses a wiring for a conversion, or empty: a scramble must
 // not read outside the image, a descramble must undo a permutation.
 std::string WiringCheckText(const BoardWiring& wiring, bool descramble);

@@ -1,6 +1,6 @@
 #include "cli_test_support.h"
 
-#include "remap/wiring/check_texts.h"
+#include "remap/check_texts.h"
 
 #include <windows.h>
 
