@@ -31,9 +31,6 @@ struct Part {
     std::string reference;
     std::string value;
     std::vector<PartPin> pins;
-
-    // The pin of that number, or nullptr.
-    const PartPin* Pin(std::string_view number) const;
 };
 
 // A pin on a net.

@@ -6,14 +6,6 @@
 
 namespace ravelpin::cli {
 
-const PartPin* Part::Pin(std::string_view number) const
-{
-    const auto found = std::lower_bound(
-        pins.begin(), pins.end(), number,
-        [](const PartPin& pin, std::string_view wanted) { return pin.number < wanted; });
-    return found != pins.end() && found->number == number ? &*found : nullptr;
-}
-
 Part& NetlistBuilder::PartOf(const std::string& reference)
 {
     Part& part = netlist_.parts[reference];

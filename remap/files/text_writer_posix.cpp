@@ -1,7 +1,6 @@
 #include "text_writer.h"
 
 #include "error_codes.h"
-#include "file_io.h"
 #include "locked_file_posix.h"
 
 #include <cerrno>
@@ -31,13 +30,6 @@ void TextWriter::Create(const std::string& path, OpenAs as)
     file_ = fd;
     path_ = path;
     used_ = 0;
-}
-
-void TextWriter::WriteBlock()
-{
-    const size_t size = used_;
-    used_ = 0;
-    WriteAll(file_, std::span(buffer_.data(), size), path_);
 }
 
 void TextWriter::Close()

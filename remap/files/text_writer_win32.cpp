@@ -1,7 +1,6 @@
 #include "text_writer.h"
 
 #include "error_codes.h"
-#include "file_io.h"
 #include "handle_io_win32.h"
 #include "open_file_win32.h"
 
@@ -27,13 +26,6 @@ void TextWriter::Create(const std::string& path, OpenAs as)
     file_ = reinterpret_cast<intptr_t>(file);
     path_ = path;
     used_ = 0;
-}
-
-void TextWriter::WriteBlock()
-{
-    const size_t size = used_;
-    used_ = 0;
-    WriteAll(file_, std::span(buffer_.data(), size), path_);
 }
 
 void TextWriter::Close()
