@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/files/named_pipes.h"
-#include "cli/formats/record_lines.h"
+#include "remap/records/record_lines.h"
 #include "cli/formats/wiring_entries.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "cli_errors.h"
 
 #include "remap/exception.h"
+#include "remap/records/line_refusal.h"
 
 #include <cstdint>
 #include <string>
@@ -19,29 +20,6 @@ template <class Parse> auto OptionValue(const char* option, Parse&& parse)
         return parse();
     } catch (const InputRefusal& failure) {
         throw UsageError(std::string(option) + " : " + failure.Message());
-    }
-}
-
-// A line of a text file refused: its number and what is wrong with it.
-class LineRefusal : public InputRefusal {
-public:
-    LineRefusal(uint64_t line, std::string what) : InputRefusal(std::move(what)), line_(line) {}
-    uint64_t Line() const { return line_; }
-
-private:
-    uint64_t line_;
-};
-
-// Runs the reading of a file, naming it in its refusals as compilers do:
-// "in.hex:12: somme de contrôle incorrecte", "in.hex: aucune donnée".
-template <class Reading> auto NamingInput(const std::string& name, Reading&& reading)
-{
-    try {
-        return reading();
-    } catch (const LineRefusal& refusal) {
-        throw InputRefusal(name + ":" + std::to_string(refusal.Line()) + ": " + refusal.Message());
-    } catch (const InputRefusal& refusal) {
-        throw InputRefusal(name + ": " + refusal.Message());
     }
 }
 

@@ -2,7 +2,7 @@
 // gives a 4 KiB image that, written as Intel HEX and loaded again, is the
 // same image.
 #include "cli/cli_errors.h"
-#include "cli/formats/image_loader.h"
+#include "remap/records/image_loader.h"
 #include "cli/formats/output_format.h"
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 namespace {
 
 using namespace ravelpin;
-using namespace ravelpin::cli;
 
 // Bytes in memory, read as a file is.
 class MemorySource : public ByteSource {

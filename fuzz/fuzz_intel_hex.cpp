@@ -1,6 +1,6 @@
 // Any text given to the Intel HEX reader either fails with InputRefusal or
 // hands over records whose bytes lie within 32-bit addresses.
-#include "cli/formats/intel_hex.h"
+#include "remap/records/intel_hex.h"
 #include "remap/exception.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        ravelpin::cli::ReadIntelHex(
+        ravelpin::ReadIntelHex(
             text, [](uint64_t address, std::span<const uint8_t> bytes, uint64_t line) {
                 if (address + bytes.size() > (uint64_t{1} << 32) || bytes.size() > 255 || line < 1)
                     std::abort();

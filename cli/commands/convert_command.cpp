@@ -3,8 +3,8 @@
 #include "cli/cli_errors.h"
 #include "cli/files/destination_file.h"
 #include "cli/files/source_file.h"
-#include "cli/formats/hex_text.h"
-#include "cli/formats/image_loader.h"
+#include "remap/records/hex_text.h"
+#include "remap/records/image_loader.h"
 #include "cli/formats/output_format.h"
 
 #include "remap/image/image_conversion.h"

@@ -2,7 +2,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/files/source_file.h"
-#include "cli/formats/image_loader.h"
+#include "remap/records/image_loader.h"
 #include "cli/formats/wiring_file.h"
 #include "inference_report.h"
 #include "probe_command.h"

@@ -1,6 +1,6 @@
 #include "inference_report.h"
 
-#include "cli/formats/hex_text.h"
+#include "remap/records/hex_text.h"
 #include "cli/formats/wiring_entries.h"
 #include "cli/formats/wiring_file.h"
 

@@ -1,7 +1,7 @@
 #include "probe_command.h"
 
 #include "cli/files/destination_file.h"
-#include "cli/formats/image_loader.h"
+#include "remap/records/image_loader.h"
 #include "cli/formats/output_format.h"
 
 #include "remap/infer/probe_image.h"

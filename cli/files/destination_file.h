@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/formats/byte_stream.h"
+#include "remap/records/byte_stream.h"
 #include "interrupt_cleanup.h"
 #include "named_pipes.h"
 

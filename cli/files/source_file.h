@@ -2,7 +2,7 @@
 
 #include "named_pipes.h"
 
-#include "cli/formats/byte_stream.h"
+#include "remap/records/byte_stream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "output_format.h"
 
 #include "cli/cli_errors.h"
-#include "intel_hex.h"
-#include "s_records.h"
+#include "remap/records/intel_hex.h"
+#include "remap/records/s_records.h"
 #include "text_case.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "byte_stream.h"
-#include "record_lines.h"
+#include "remap/records/byte_stream.h"
+#include "remap/records/record_lines.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "wiring_file.h"
 
 #include "cli/capacity_name.h"
-#include "record_lines.h"
+#include "remap/records/record_lines.h"
 #include "text_case.h"
 #include "wiring_entries.h"
 

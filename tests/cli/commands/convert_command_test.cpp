@@ -1,7 +1,7 @@
 #include "cli_test_support.h"
 
 #include "cli/capacity_name.h"
-#include "cli/formats/record_lines.h"
+#include "remap/records/record_lines.h"
 #include "cli/formats/wiring_file.h"
 #include "microcontroller_view.h"
 #include "remap/wiring/board_wiring.h"
@@ -332,7 +332,7 @@ TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
         try {
             cli::ReadWiringFile(text);
             ADD_FAILURE() << "accepted: " << text;
-        } catch (const cli::LineRefusal& failure) {
+        } catch (const LineRefusal& failure) {
             EXPECT_EQ(failure.Line(), line) << text;
             EXPECT_NE(failure.Message().find(message), std::string::npos) << failure.Message();
         } catch (const InputRefusal& failure) {

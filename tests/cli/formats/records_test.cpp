@@ -1,7 +1,7 @@
 #include "cli_test_support.h"
 
-#include "cli/formats/intel_hex.h"
-#include "cli/formats/s_records.h"
+#include "remap/records/intel_hex.h"
+#include "remap/records/s_records.h"
 #include "remap/exception.h"
 
 #include <cstdlib>
@@ -25,7 +25,7 @@ TEST(IntelHexReader, FollowsSegmentAndLinearAddressingAndIgnoresStartRecords)
                              ":00000001FF\n"
                              "garbage after the end\n";
     std::vector<std::pair<uint64_t, Bytes>> records;
-    cli::ReadIntelHex(text, [&](uint64_t address, std::span<const uint8_t> bytes, uint64_t) {
+    ReadIntelHex(text, [&](uint64_t address, std::span<const uint8_t> bytes, uint64_t) {
         records.emplace_back(address, Bytes(bytes.begin(), bytes.end()));
     });
     const std::vector<std::pair<uint64_t, Bytes>> expected{

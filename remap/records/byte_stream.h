@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 // Bytes read in order from their start: a file, standard input, or, in
 // tests, memory. The formats read nothing else.
@@ -36,4 +36,4 @@ public:
     }
 };
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

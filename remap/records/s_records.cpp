@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 namespace {
 
@@ -136,4 +136,4 @@ void WriteSRecords(const ImagePieces& image, int addressBytes, const TextSink& s
     sink(text);
 }
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 // Reads Intel HEX (records 00 to 05) a line at a time up to its end-of-file
 // record, handing each data record to sink with its absolute address. After
@@ -38,4 +38,4 @@ void ReadIntelHex(std::string_view text, const DataSink& sink);
 // extended linear address records past 64 KiB, and the end-of-file record.
 void WriteIntelHex(const ImagePieces& image, const TextSink& sink);
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 // An address as messages show it: "0x00ABCD".
 std::string AddressText(uint64_t address);
@@ -11,4 +11,4 @@ std::string AddressText(uint64_t address);
 // A byte as messages show it: "0x5A".
 std::string ByteText(uint8_t byte);
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

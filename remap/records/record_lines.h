@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/failure_places.h"
+#include "line_refusal.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 enum class Format { Binary, IntelHex, SRecord };
 
@@ -87,4 +87,4 @@ void HexBytes(std::string_view digits, std::vector<uint8_t>& bytes);
 
 void AppendHexByte(std::string& text, uint8_t byte);
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 std::string AddressText(uint64_t address)
 {
@@ -18,4 +18,4 @@ std::string ByteText(uint8_t byte)
     return text;
 }
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 namespace {
 
@@ -136,4 +136,4 @@ void WriteIntelHex(const ImagePieces& image, const TextSink& sink)
     sink(text);
 }
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 namespace {
 
@@ -120,4 +120,4 @@ void AppendHexByte(std::string& text, uint8_t byte)
     text += kDigits[byte & 0x0F];
 }
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 namespace {
 
@@ -201,4 +201,4 @@ LoadedImage LoadImage(ByteSource& source, const LoadRules& rules,
     return {std::move(image), format};
 }
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

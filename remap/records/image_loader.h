@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 // Records when the text, after a UTF-8 byte-order mark and any blank or
 // text lines before it, starts its first record line (":" and eight
@@ -44,4 +44,4 @@ struct LoadedImage {
 LoadedImage LoadImage(ByteSource& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice);
 
-} // namespace ravelpin::cli
+} // namespace ravelpin

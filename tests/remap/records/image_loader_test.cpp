@@ -1,5 +1,4 @@
-#include "cli/cli_errors.h"
-#include "cli/formats/image_loader.h"
+#include "remap/records/image_loader.h"
 
 #include "remap/exception.h"
 
@@ -8,8 +7,14 @@
 #include <algorithm>
 #include <string>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 namespace {
+
+// What a source says when it changed while it was read.
+class Changed : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // Bytes held in memory, that may say they changed while they were read.
 class MemorySource : public ByteSource {
@@ -29,7 +34,7 @@ public:
     void CheckUnchanged() const override
     {
         if (changes_)
-            throw FileFailure(name_ + ": le fichier a changé pendant sa lecture");
+            throw Changed(name_ + ": le fichier a changé pendant sa lecture");
     }
 
 private:
@@ -64,7 +69,7 @@ TEST(LoadImage, ReadsRecordsAndBlamesAChangedFileBeforeItsText)
         try {
             LoadImage(source, rules, ignore);
             ADD_FAILURE() << "a cut record was read";
-        } catch (const FileFailure& failure) {
+        } catch (const Changed& failure) {
             EXPECT_TRUE(changes) << failure.Message();
             EXPECT_EQ(failure.Message(), "in.hex: le fichier a changé pendant sa lecture");
         } catch (const InputRefusal& refusal) {
@@ -75,4 +80,4 @@ TEST(LoadImage, ReadsRecordsAndBlamesAChangedFileBeforeItsText)
 }
 
 } // namespace
-} // namespace ravelpin::cli
+} // namespace ravelpin

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ravelpin::cli {
+namespace ravelpin {
 
 // Reads Motorola S-records (S0 to S9 but the reserved S4) a line at a time,
 // handing each data record to sink. A count record (S5, S6) must match the
@@ -40,4 +40,4 @@ void ReadSRecords(std::string_view text, const DataSink& sink);
 // 16-byte data records, a count record and the termination.
 void WriteSRecords(const ImagePieces& image, int addressBytes, const TextSink& sink);
 
-} // namespace ravelpin::cli
+} // namespace ravelpin
