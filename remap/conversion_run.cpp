@@ -6,11 +6,13 @@
 #include "remap/files/text_writer.h"
 #include "remap/image/address_pass.h"
 #include "remap/image/data_pass.h"
+#include "remap/records/image_loader.h"
 #include "remap/wiring/capacity_table.h"
 #include "remap/wiring/wiring_checks.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 namespace ravelpin {
@@ -32,6 +34,42 @@ std::string CheckInputs(const std::string& source, const std::string& destinatio
     return {};
 }
 
+// The opened source as the record loader reads it.
+class ReaderSource : public ByteSource {
+public:
+    ReaderSource(ByteReader& reader, const std::string& name) : reader_(reader), name_(name) {}
+    const std::string& Name() const override { return name_; }
+    size_t Read(std::span<uint8_t> bytes) override { return reader_.ReadUpTo(bytes); }
+    // The source is read once, from its start, as a binary source is: what
+    // was read is what is burnt.
+    void CheckUnchanged() const override {}
+
+private:
+    ByteReader& reader_;
+    const std::string& name_;
+};
+
+// The count bytes the source gives the address pass. A source whose first
+// lines are Intel HEX or S-records is read as records, as ravelpin-cli reads
+// it: gaps hold 0xFF, and malformed records, data beyond the capacity or no
+// data at all are refused (InputRefusal). Any other source is a binary of
+// which the first count bytes are used: code 100 when it is shorter.
+ImageBuffer LoadSource(ByteReader& reader, const std::string& source, int32_t count)
+{
+    ReaderSource text(reader, source);
+    LoadRules rules;
+    rules.lines = std::countr_zero(static_cast<uint32_t>(count));
+    const std::vector<uint8_t> head = ReadHead(text, rules.lines);
+    if (const Format format = DetectFormat(head); format != Format::Binary)
+        return LoadRecords(text, head, format, rules);
+    ImageBuffer image(static_cast<size_t>(count));
+    const auto bytes = image.Bytes();
+    const size_t given = std::min(head.size(), bytes.size());
+    std::copy_n(head.begin(), given, bytes.begin());
+    reader.Read(bytes.subspan(given));
+    return image;
+}
+
 } // namespace
 
 void ConversionRun(const std::string& source, const std::string& destination,
@@ -48,11 +86,16 @@ void ConversionRun(const std::string& source, const std::string& destination,
     writer.Create(kIntermediateFile, OpenAs::Intermediate);
 
     const int32_t count = CapacityTable(wiring.CapacityChoice);
-    std::vector<uint8_t> image(static_cast<size_t>(count));
-    reader.Read(image);
+    ImageBuffer image;
+    try {
+        image = LoadSource(reader, source, count);
+    } catch (const InputRefusal& refusal) {
+        reports.CheckFailure(refusal.Message());
+        return;
+    }
     reader.Close();
 
-    AddressPass(image, wiring.AddressLine, count, [&](uint8_t byte) { writer.Write(byte); });
+    AddressPass(image.Bytes(), wiring.AddressLine, count, [&](uint8_t byte) { writer.Write(byte); });
     writer.Close();
 
     const auto dataPass = DataPassTable(DataWeights(wiring.DataPin));

@@ -76,7 +76,15 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
     SourceFile file(source, PipesOf(options));
     const UnreachableFill unreachable =
         options.mirror ? std::nullopt : UnreachableFill(options.fill);
-    const LoadedImage loaded = LoadImage(file, rules, notice);
+    const LoadedImage loaded = [&] {
+        try {
+            return LoadImage(file, rules, notice);
+        } catch (const EmptySource& refusal) {
+            throw InputRefusal(refusal.Message() +
+                               " ; --allow-empty accepte une image vide, entièrement remplie de " +
+                               ByteText(options.fill));
+        }
+    }();
     const ImageBuffer& input = loaded.bytes;
     DestinationFile out(destination, PipesOf(options));
     if (format.format == Format::Binary && loaded.format == Format::Binary && wiring.Plain()) {

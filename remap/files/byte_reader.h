@@ -25,6 +25,9 @@ public:
     // reads would: code 100 at the first byte past the end.
     void Read(std::span<uint8_t> bytes);
 
+    // Fills bytes as far as the file goes; returns how many were read.
+    size_t ReadUpTo(std::span<uint8_t> bytes);
+
     void Close();
 
 private:

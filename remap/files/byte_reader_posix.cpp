@@ -1,7 +1,6 @@
 #include "byte_reader.h"
 
 #include "error_codes.h"
-#include "file_io.h"
 #include "locked_file_posix.h"
 #include "remap/exception.h"
 
@@ -20,12 +19,6 @@ void ByteReader::Open(const std::string& path, OpenAs as)
 {
     file_ = OpenLocked(path, O_RDONLY, F_RDLCK, as);
     path_ = path;
-}
-
-void ByteReader::Read(std::span<uint8_t> bytes)
-{
-    if (ReadUpTo(file_, bytes, path_) < bytes.size())
-        throw EInOutError(100, "fin du fichier atteinte", "read(" + path_ + "): end of file");
 }
 
 void ByteReader::Close()

@@ -1,7 +1,6 @@
 #include "byte_reader.h"
 
 #include "error_codes.h"
-#include "file_io.h"
 #include "handle_io_win32.h"
 #include "open_file_win32.h"
 #include "remap/exception.h"
@@ -18,12 +17,6 @@ void ByteReader::Open(const std::string& path, OpenAs as)
 {
     file_ = reinterpret_cast<intptr_t>(OpenShared(path, GENERIC_READ, OPEN_EXISTING, as));
     path_ = path;
-}
-
-void ByteReader::Read(std::span<uint8_t> bytes)
-{
-    if (ReadUpTo(file_, bytes, path_) < bytes.size())
-        throw EInOutError(100, "fin du fichier atteinte", "ReadFile(" + path_ + "): end of file");
 }
 
 void ByteReader::Close()

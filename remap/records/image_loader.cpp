@@ -59,13 +59,8 @@ public:
                "), dès l'adresse " + AddressText(address));
     }
 
-    void RefuseEmpty() const
-    {
-        if (!rules_.allowEmpty)
-            Refuse("la source ne contient aucune donnée ; --allow-empty accepte une image vide, "
-                   "entièrement remplie de " +
-                   ByteText(rules_.fill));
-    }
+    // A source without any data, when the rules refuse one.
+    bool RefusedEmpty() const { return refusedEmpty_; }
 
     // A short binary is filled; what is said of it waits until the whole
     // source has been read as it was.
@@ -79,8 +74,10 @@ public:
         uint8_t beyond = 0;
         if (size == count_ && source_.Read(std::span(&beyond, 1)) != 0)
             BeyondCapacity(count_);
-        if (size == 0)
-            RefuseEmpty();
+        if (size == 0 && !rules_.allowEmpty) {
+            refusedEmpty_ = true;
+            return std::move(image_);
+        }
         if (size < count_) {
             const std::string said = "la source fait " + std::to_string(size) + " octets";
             if (rules_.strict)
@@ -135,8 +132,7 @@ public:
         reader.End(lines.Lines());
         if (firstBeyond != std::numeric_limits<uint64_t>::max())
             BeyondCapacity(firstBeyond);
-        if (!anyData)
-            RefuseEmpty();
+        refusedEmpty_ = !anyData && !rules_.allowEmpty;
         return std::move(image_);
     }
 
@@ -145,7 +141,36 @@ private:
     const LoadRules& rules_;
     size_t count_;
     ImageBuffer image_;
+    bool refusedEmpty_ = false;
 };
+
+// Reads the source, its head already read, in the format given; what is
+// said of a short binary goes into said.
+ImageBuffer Load(ByteSource& source, std::span<const uint8_t> head, Format format,
+                 const LoadRules& rules, std::string& said)
+{
+    std::span<const uint8_t> content = head;
+    if (format != Format::Binary && AsText(content).starts_with(kByteOrderMark))
+        content = content.subspan(kByteOrderMark.size());
+    ImageBuffer image;
+    Loader loader(source, rules);
+    try {
+        image = NamingInput(source.Name(), [&] {
+            return format == Format::Binary     ? loader.Binary(content, said)
+                   : format == Format::IntelHex ? loader.Records<IntelHexReader>(content)
+                                                : loader.Records<SRecordReader>(content);
+        });
+    } catch (const InputRefusal&) {
+        // A file cut or rewritten while it was read says nothing of its
+        // records.
+        source.CheckUnchanged();
+        throw;
+    }
+    source.CheckUnchanged();
+    if (loader.RefusedEmpty())
+        throw EmptySource(source.Name() + ": la source ne contient aucune donnée");
+    return image;
+}
 
 } // namespace
 
@@ -170,32 +195,27 @@ Format DetectFormat(std::span<const uint8_t> head)
     return Format::Binary;
 }
 
+std::vector<uint8_t> ReadHead(ByteSource& source, int lines)
+{
+    std::vector<uint8_t> head(std::min(kHead, (size_t{1} << lines) + 1));
+    head.resize(source.Read(head));
+    return head;
+}
+
+ImageBuffer LoadRecords(ByteSource& source, std::span<const uint8_t> head, Format format,
+                        const LoadRules& rules)
+{
+    std::string unused;
+    return Load(source, head, format, rules, unused);
+}
+
 LoadedImage LoadImage(ByteSource& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice)
 {
-    std::vector<uint8_t> head(std::min(kHead, (size_t{1} << rules.lines) + 1));
-    head.resize(source.Read(head));
+    const std::vector<uint8_t> head = ReadHead(source, rules.lines);
     const Format format = rules.format ? *rules.format : DetectFormat(head);
-    std::span<const uint8_t> content = head;
-    if (format != Format::Binary && AsText(content).starts_with(kByteOrderMark))
-        content = content.subspan(kByteOrderMark.size());
-
     std::string said;
-    ImageBuffer image;
-    try {
-        image = NamingInput(source.Name(), [&] {
-            Loader loader(source, rules);
-            return format == Format::Binary     ? loader.Binary(content, said)
-                   : format == Format::IntelHex ? loader.Records<IntelHexReader>(content)
-                                                : loader.Records<SRecordReader>(content);
-        });
-    } catch (const InputRefusal&) {
-        // A file cut or rewritten while it was read says nothing of its
-        // records.
-        source.CheckUnchanged();
-        throw;
-    }
-    source.CheckUnchanged();
+    ImageBuffer image = Load(source, head, format, rules, said);
     if (!said.empty())
         notice(said);
     return {std::move(image), format};

@@ -3,6 +3,7 @@
 #include "byte_stream.h"
 #include "record_lines.h"
 
+#include "remap/exception.h"
 #include "remap/image/image_buffer.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace ravelpin {
 
@@ -19,6 +21,10 @@ namespace ravelpin {
 // file that looks like records is read as records or refused, never burnt as
 // its own text.
 Format DetectFormat(std::span<const uint8_t> head);
+
+// The first bytes of a source, as many as DetectFormat needs for an image of
+// 2^lines bytes: at most one byte more than a binary for it.
+std::vector<uint8_t> ReadHead(ByteSource& source, int lines);
 
 struct LoadRules {
     int lines = 15;               // the image holds 2^lines bytes
@@ -33,9 +39,16 @@ struct LoadRules {
 // is longer than the image or a text longer than any records for it could
 // be. Throws InputRefusal, its text starting with the source's name ("in.hex:
 // ...", "in.hex:12: ..." for a record), for malformed records, data beyond
-// the capacity (naming the first such address), different data given twice
-// for one address, or no data at all; FileFailure when reading fails or the
-// file changes meanwhile. notice() hears of a short binary being filled.
+// the capacity (naming the first such address) or different data given
+// twice for one address; EmptySource, once the whole source has been read,
+// for no data at all unless the rules allow it; what the source throws when
+// reading fails or the file changes meanwhile. notice() hears of a short
+// binary being filled.
+class EmptySource : public InputRefusal {
+public:
+    using InputRefusal::InputRefusal;
+};
+
 struct LoadedImage {
     ImageBuffer bytes;
     Format format = Format::Binary; // what the source was
@@ -43,5 +56,10 @@ struct LoadedImage {
 
 LoadedImage LoadImage(ByteSource& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice);
+
+// The image that a source of records describes, as LoadImage reads it, once
+// its head has been read and found to start records of format.
+ImageBuffer LoadRecords(ByteSource& source, std::span<const uint8_t> head, Format format,
+                        const LoadRules& rules);
 
 } // namespace ravelpin

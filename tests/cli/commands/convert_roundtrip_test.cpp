@@ -71,5 +71,86 @@ TEST_F(CliTest, GivesTheWindowsBytesForTheSameWiring)
     }
 }
 
+// The window reads a source of records as the CLI does, whatever the
+// wiring: a real program with CRLF lines at 0x2000, a HEX text longer than
+// the chip, and S-records after a byte-order mark.
+TEST_F(CliTest, GivesTheWindowTheCliBytesForRecordSources)
+{
+    std::filesystem::copy_file(RAVELPIN_SOURCE_DIR "/tests/fixtures/sio_no_int_test.hex",
+                               "firmware.hex");
+    WriteBytes("pattern.bin", PatternBytes(16384, 3));
+    ASSERT_EQ(RunCli({"-c", "16Ko", "-O", "ihex", "pattern.bin", "pattern.hex"}).status, 0);
+    ASSERT_GT(ReadBytes("pattern.hex").size(), 16384u);
+    ASSERT_EQ(RunCli({"-c", "16Ko", "-O", "srec", "firmware.hex", "firmware.srec"}).status, 0);
+    const std::string marked = "\xEF\xBB\xBF" + AsText(ReadBytes("firmware.srec"));
+    WriteBytes("marked.srec", Bytes(marked.begin(), marked.end()));
+
+    std::mt19937 random(11);
+    for (const std::string source : {"firmware.hex", "pattern.hex", "marked.srec"}) {
+        LineWiring wiring;
+        wiring.CapacityChoice = 2; // 16Ko
+        const auto rows = RandomPermutation(14, random);
+        std::copy(rows.begin(), rows.end(), wiring.AddressLine.begin());
+        std::shuffle(wiring.DataPin.begin(), wiring.DataPin.end(), random);
+
+        RecordedReports reports;
+        ConversionRun(source, "window.bin", wiring, reports);
+        ASSERT_EQ(reports.completions,
+                  std::vector<std::string>{"Le fichier " + source + " a correctement été traité"})
+            << (reports.checks.empty() ? "" : reports.checks[0]);
+        const auto cli = RunCli({"-c", "16Ko", "-a", LineList('A', rows), "-d",
+                                 LineList('D', wiring.DataPin), source, "cli.bin"});
+        ASSERT_EQ(cli.status, 0) << cli.err;
+        const Bytes burnt = ReadBytes("window.bin");
+        EXPECT_EQ(burnt, ReadBytes("cli.bin")) << source;
+        std::array<int, 8> data{};
+        std::copy(wiring.DataPin.begin(), wiring.DataPin.end(), data.begin());
+        const auto seen = MicrocontrollerView(burnt, rows, data);
+        if (source != "pattern.hex") { // the program at 0x2000, erased bytes around it
+            EXPECT_EQ(seen[0x1FFF], 0xFF) << source;
+            EXPECT_EQ(seen[0x2000], 0xCD) << source;
+            EXPECT_EQ(seen[0x2066], 0xC9) << source;
+            EXPECT_EQ(seen[0x2067], 0xFF) << source;
+        }
+    }
+}
+
+// Records the CLI refuses, the window refuses too, by its check failure box
+// with the same text, before the destination is touched: a text that starts
+// like records is read as records or refused, never burnt as text.
+TEST_F(CliTest, GivesTheWindowTheCliRefusalsOfRecords)
+{
+    std::filesystem::copy_file(RAVELPIN_SOURCE_DIR "/tests/fixtures/sio_no_int_test.hex",
+                               "firmware.hex");
+    const std::string titled =
+        "Carte LM80C\r\n" + AsText(ReadBytes("firmware.hex"));
+    WriteBytes("titled.hex", Bytes(titled.begin(), titled.end()));
+    WriteBytes("bad.hex", Bytes{':', '0', '1', '0', '0', '0', '0', '0', '0', '4', '1', 'B', 'F',
+                                '\n', ':', '0', '0', '0', '0', '0', '0', '0', '1', 'F', 'F', '\n'});
+    WriteBytes("empty.hex", Bytes{':', '0', '0', '0', '0', '0', '0', '0', '1', 'F', 'F', '\n'});
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"bad.hex", "bad.hex:1: somme de contrôle incorrecte"},
+        {"firmware.hex", "firmware.hex: des données se trouvent au-delà de la capacité (4Ko), "
+                         "dès l'adresse 0x002000"},
+        {"empty.hex", "empty.hex: la source ne contient aucune donnée"},
+        {"titled.hex", "titled.hex:1: un enregistrement Intel HEX commence par « : »"},
+    };
+    for (const auto& [source, text] : cases) {
+        WriteBytes("out.bin", {7, 7});
+        RecordedReports reports;
+        LineWiring wiring;
+        wiring.CapacityChoice = 0; // 4Ko
+        ConversionRun(source, "out.bin", wiring, reports);
+        EXPECT_EQ(reports.checks, std::vector<std::string>{text});
+        EXPECT_TRUE(reports.completions.empty()) << source;
+        EXPECT_EQ(ReadBytes("tmp.001"), Bytes{}) << source;
+        EXPECT_EQ(ReadBytes("out.bin"), (Bytes{7, 7})) << source;
+
+        const auto cli = RunCli({"-c", "4Ko", source, "cli.bin"});
+        EXPECT_EQ(cli.status, 1) << source;
+        EXPECT_TRUE(cli.err.starts_with("ravelpin-cli: " + text)) << cli.err;
+    }
+}
+
 } // namespace
 } // namespace ravelpin::testing
