@@ -21,9 +21,12 @@ void Centre(QWidget* window)
 }
 
 // Centres the window at its first showing, by the outer size known then, and
-// once more when the window manager has framed it: until then the outer size
-// is the inner one, and framing sends the window no event of its own, so the
-// frame is looked for a few times a second for a while. Goes away after.
+// again whenever the frame the window manager reports, or the window's size,
+// is not the one it was last centred by: until it is framed the outer size is
+// the inner one, and a loaded machine may report the frame late or in steps.
+// Framing sends the window no event of its own, so besides its moves and
+// resizes the frame is looked at a few times a second, for a while. A move
+// alone (the user's) changes neither and is left alone. Goes away after.
 class FirstShowCentring : public QObject {
 public:
     explicit FirstShowCentring(QWidget* window) : QObject(window), window_(window)
@@ -33,10 +36,20 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            window_->removeEventFilter(this);
-            Centre(window_);
-            timer_.start(kLookEveryMs, this);
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!timer_.isActive()) {
+                CentreBy(Frame());
+                timer_.start(kLookEveryMs, this);
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (timer_.isActive())
+                Look();
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -44,23 +57,44 @@ public:
 protected:
     void timerEvent(QTimerEvent*) override
     {
-        const QWindow* handle = window_->windowHandle();
-        const bool framed = handle && !handle->frameMargins().isNull();
-        if (framed)
-            Centre(window_);
-        if (framed || ++looks_ >= kLooks) {
+        Look();
+        if (++looks_ >= kLooks) {
             timer_.stop();
+            window_->removeEventFilter(this);
             deleteLater();
         }
     }
 
 private:
+    // The frame the window manager reports, or none yet.
+    QMargins Frame() const
+    {
+        const QWindow* handle = window_->windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+
+    void CentreBy(const QMargins& frame)
+    {
+        centredFrame_ = frame;
+        centredSize_ = window_->size();
+        Centre(window_);
+    }
+
+    void Look()
+    {
+        const QMargins frame = Frame();
+        if (!frame.isNull() && (frame != centredFrame_ || window_->size() != centredSize_))
+            CentreBy(frame);
+    }
+
     static constexpr int kLookEveryMs = 20;
     static constexpr int kLooks = 250;
 
     QWidget* window_;
     QBasicTimer timer_;
     int looks_ = 0;
+    QMargins centredFrame_;
+    QSize centredSize_;
 };
 
 } // namespace

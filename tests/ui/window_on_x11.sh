@@ -9,7 +9,8 @@ set -euo pipefail
 if [ "${1:-}" != --inside ]; then
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
-    exec xvfb-run -a -s "-screen 0 800x700x24" "$0" --inside "$(realpath "$1")" "$scratch"
+    xvfb-run -a -s "-screen 0 800x700x24" "$0" --inside "$(realpath "$1")" "$scratch"
+    exit
 fi
 program=$2
 scratch=$3
@@ -56,10 +57,15 @@ closed() {
 }
 
 # Checks that window $2 (titled $1) is centred on the screen by its frame,
-# once the window manager has framed it and the program has seen the frame.
+# once the window manager has framed it and the program has seen the frame:
+# the frame it reports is waited for first, then the program's move to it.
 centred() {
     local title=$1 id=$2 x y w h left right top bottom outerW outerH wantX wantY
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
+        xprop -id "$id" _NET_FRAME_EXTENTS | grep -q = && break
+        sleep 0.1
+    done
+    for _ in $(seq 100); do
         eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x=" $4}
             /Absolute upper-left Y/{print "y=" $4} /Width:/{print "w=" $2} /Height:/{print "h=" $2}')"
         read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | tr -d ',' |
@@ -72,12 +78,16 @@ centred() {
     fail "$title: frame at $((x - left)),$((y - top)), centred would be $wantX,$wantY"
 }
 
+# A desktop gives the program a session bus, as dbus-run-session does here.
+# Without one, D-Bus would start its own on the program's first call and note
+# it under the home folder (with dbus-x11 installed), as if the program had
+# written there.
 cd "$scratch/work"
 printf 'image' >source.bin
 head -c 32768 /dev/zero >tmp.001
 HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \
     XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/runtime" \
-    QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+    QT_QPA_PLATFORM=xcb dbus-run-session -- "$program" >/dev/null 2>&1 &
 pid=$!
 
 caption="Change l'adressage d'une memoire."
