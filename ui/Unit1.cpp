@@ -247,7 +247,7 @@ void TForm1::Aide2Click(QObject*)
     const QFileInfo local(QDir::current(), QStringLiteral("doc/Notilex.htm"));
     const QFileInfo installed(
         QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                        QStringLiteral("/../share/doc/ravelpin/Notilex.htm")));
+                        QStringLiteral("/../share/ravelpin/Notilex.htm")));
     for (const QFileInfo& help : {local, installed})
         if (help.isFile()) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));

@@ -647,7 +647,7 @@ private slots:
         // The build folder holds the help page where an installation does,
         // beside bin/.
         const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                                  "/../share/doc/ravelpin/Notilex.htm");
+                                                  "/../share/ravelpin/Notilex.htm");
         QVERIFY(QFile::exists(installed));
         QVERIFY(ChooseFromMenu(Qt::Key_A, Qt::Key_I));
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(installed)});

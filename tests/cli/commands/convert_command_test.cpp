@@ -69,14 +69,10 @@ TEST_F(CliTest, HelpSaysWhatIsRequiredAndTheDefaults)
     }
 }
 
-// Every option --help names, the manual page describes, and the other way
-// round, so that the two never drift apart.
-TEST_F(CliTest, TheManualPageDescribesExactlyTheOptionsOfHelp)
+// The options a manual page describes are those --help names: none
+// missing, none more; and the page gives the exit statuses.
+void ExpectTheOptionsOf(const std::string& manual, const std::string& help)
 {
-    std::ifstream page(RAVELPIN_SOURCE_DIR "/doc/man/ravelpin-cli.1");
-    const std::string manual{std::istreambuf_iterator<char>(page), {}};
-    ASSERT_FALSE(manual.empty());
-    const std::string help = RunCli({"--help"}).out;
     // The page escapes its hyphens: "\-\-fill".
     const std::string unescaped = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
     const auto options = [](const std::string& text) {
@@ -89,8 +85,23 @@ TEST_F(CliTest, TheManualPageDescribesExactlyTheOptionsOfHelp)
     };
     const std::regex bold(R"(\\f[BRI])");
     EXPECT_EQ(options(std::regex_replace(unescaped, bold, "")), options(help));
-    for (const char* status : {"0", "1", "2", "64"})
+    for (const char* status : {"0", "1", "2", "3", "64"})
         EXPECT_NE(manual.find(".B " + std::string(status) + "\n"), std::string::npos) << status;
+}
+
+// Every option --help names, the manual pages (French and English) describe,
+// and the other way round, so that they never drift apart.
+TEST_F(CliTest, TheManualPagesDescribeExactlyTheOptionsOfHelp)
+{
+    const std::string help = RunCli({"--help"}).out;
+    for (const char* language : {"fr", "en"}) {
+        SCOPED_TRACE(language);
+        std::ifstream page(RAVELPIN_SOURCE_DIR "/doc/man/" + std::string(language) +
+                           "/ravelpin-cli.1");
+        const std::string manual{std::istreambuf_iterator<char>(page), {}};
+        ASSERT_FALSE(manual.empty());
+        ExpectTheOptionsOf(manual, help);
+    }
 }
 
 TEST_F(CliTest, ReadsStandardInputAndWritesStandardOutput)
