@@ -1,7 +1,6 @@
 #include "intel_hex.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace ravelpin {
 
@@ -9,7 +8,7 @@ namespace {
 
 constexpr size_t kRecordBytes = 16;
 
-uint32_t Word(const std::vector<uint8_t>& bytes, size_t at)
+uint32_t Word(std::span<const uint8_t> bytes, size_t at)
 {
     return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]);
 }
@@ -33,29 +32,12 @@ void AppendRecord(std::string& text, uint8_t type, uint16_t address, std::span<c
 
 } // namespace
 
-bool IntelHexReader::Line(uint64_t number, std::string_view line)
+void IntelHexReader::Record(uint64_t number, std::string_view line)
 {
-    if (line.empty())
-        return true;
-    if (ended_) {
-        if (RecordLineFormat(line) != Format::Binary)
-            RecordFailure(number, "enregistrement après l'enregistrement de fin");
-        return true;
-    }
     if (line.front() != ':')
         RecordFailure(number, "un enregistrement Intel HEX commence par « : »");
-    std::vector<uint8_t>& bytes = bytes_;
-    try {
-        HexBytes(line.substr(1), bytes);
-    } catch (const InputRefusal& failure) {
-        RecordFailure(number, failure.Message());
-    }
-    if (bytes.size() < 5 || bytes.size() < 5u + bytes[0])
-        RecordFailure(number, "enregistrement tronqué");
-    if (bytes.size() > 5u + bytes[0])
-        RecordFailure(number, "enregistrement plus long que sa longueur");
-    if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 256 != 0)
-        RecordFailure(number, "somme de contrôle incorrecte");
+    // Count, address (2), type, data, checksum: all adding up to 0.
+    const std::span<const uint8_t> bytes = FramedBytes(number, line.substr(1), 5, 0, 0);
 
     const uint8_t count = bytes[0];
     const uint32_t offset = Word(bytes, 1);
@@ -81,7 +63,7 @@ bool IntelHexReader::Line(uint64_t number, std::string_view line)
     }
     case 0x01:
         expectLength(0);
-        ended_ = true;
+        Ended();
         break;
     case 0x02:
         expectLength(2);
@@ -99,12 +81,11 @@ bool IntelHexReader::Line(uint64_t number, std::string_view line)
         break;
     default: RecordFailure(number, "type d'enregistrement inconnu " + std::to_string(type));
     }
-    return true;
 }
 
 void IntelHexReader::End(uint64_t lines) const
 {
-    if (!ended_)
+    if (!HasEnded())
         RecordFailure(lines + 1, "fin du fichier sans enregistrement de fin (:00000001FF)");
 }
 

@@ -14,21 +14,19 @@ namespace ravelpin {
 // the end, blank lines and other text are ignored, but a record is refused:
 // data there would be lost. Throws LineRefusal naming the line of a
 // malformed record, or of a missing end record.
-class IntelHexReader {
+class IntelHexReader : public RecordLineReader {
 public:
-    explicit IntelHexReader(DataSink sink) : sink_(std::move(sink)) {}
+    using RecordLineReader::RecordLineReader;
 
-    bool Line(uint64_t number, std::string_view line);
     // After the last of `lines` lines.
     void End(uint64_t lines) const;
 
 private:
-    DataSink sink_;
-    std::vector<uint8_t> bytes_; // the current line's, reused
+    void Record(uint64_t number, std::string_view line) override;
+
     uint32_t linearBase_ = 0;
     uint32_t segmentBase_ = 0;
     bool segmented_ = false;
-    bool ended_ = false;
 };
 
 // A whole text through an IntelHexReader.

@@ -1,6 +1,7 @@
 #include "record_lines.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace ravelpin {
 
@@ -31,6 +32,37 @@ bool HexDigits(std::string_view text, size_t count)
 void RecordFailure(uint64_t line, const std::string& what)
 {
     throw LineRefusal(line, what);
+}
+
+bool RecordLineReader::Line(uint64_t number, std::string_view line)
+{
+    if (line.empty())
+        return true;
+    if (ended_) {
+        if (RecordLineFormat(line) != Format::Binary)
+            RecordFailure(number, "enregistrement après l'enregistrement de fin");
+        return true;
+    }
+    Record(number, line);
+    return true;
+}
+
+std::span<const uint8_t> RecordLineReader::FramedBytes(uint64_t number, std::string_view digits,
+                                                       size_t uncounted, size_t minimum,
+                                                       uint8_t sum)
+{
+    try {
+        HexBytes(digits, bytes_);
+    } catch (const InputRefusal& failure) {
+        RecordFailure(number, failure.Message());
+    }
+    if (bytes_.empty() || bytes_[0] < minimum || bytes_.size() < uncounted + bytes_[0])
+        RecordFailure(number, "enregistrement tronqué");
+    if (bytes_.size() > uncounted + bytes_[0])
+        RecordFailure(number, "enregistrement plus long que sa longueur");
+    if (std::accumulate(bytes_.begin(), bytes_.end(), 0u) % 256 != sum)
+        RecordFailure(number, "somme de contrôle incorrecte");
+    return bytes_;
 }
 
 bool LineSplitter::Hand(std::string_view line)

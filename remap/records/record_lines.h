@@ -66,6 +66,38 @@ private:
     bool stopped_ = false;
 };
 
+// What the two record formats share, a line at a time: blank lines are
+// skipped; after the end record, other text is ignored but a record is
+// refused, as its data would be lost; a record's hexadecimal digits are
+// decoded and its frame (length and checksum) checked. Each format reads
+// the fields of its records. Throws LineRefusal naming the line at fault.
+class RecordLineReader {
+public:
+    explicit RecordLineReader(DataSink sink) : sink_(std::move(sink)) {}
+    virtual ~RecordLineReader() = default;
+
+    bool Line(uint64_t number, std::string_view line);
+
+protected:
+    // One record line: neither blank nor after the end.
+    virtual void Record(uint64_t number, std::string_view line) = 0;
+
+    // The bytes that digits give, once their frame is right: the first byte
+    // counts the `counted` bytes that follow after `uncounted` more, and is
+    // at least `minimum`; all of them add up to sum, modulo 256.
+    std::span<const uint8_t> FramedBytes(uint64_t number, std::string_view digits,
+                                         size_t uncounted, size_t minimum, uint8_t sum);
+
+    void Ended() { ended_ = true; }
+    bool HasEnded() const { return ended_; }
+
+    DataSink sink_;
+
+private:
+    std::vector<uint8_t> bytes_; // the current line's, reused
+    bool ended_ = false;
+};
+
 // Reads a whole text with a record reader (IntelHexReader, SRecordReader).
 template <class Reader> void ReadRecordText(std::string_view text, Reader& reader)
 {

@@ -1,7 +1,6 @@
 #include "s_records.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace ravelpin {
 
@@ -12,7 +11,7 @@ constexpr size_t kRecordBytes = 16;
 // Address bytes of each record type, S0 to S9; 0 for the reserved S4.
 constexpr int kAddressBytes[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
 
-uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at, int size)
+uint32_t BigEndian(std::span<const uint8_t> bytes, size_t at, int size)
 {
     uint32_t value = 0;
     for (int n = 0; n < size; ++n)
@@ -43,33 +42,17 @@ void AppendRecord(std::string& text, int type, uint32_t address, int addressByte
 
 } // namespace
 
-bool SRecordReader::Line(uint64_t number, std::string_view line)
+void SRecordReader::Record(uint64_t number, std::string_view line)
 {
-    if (line.empty())
-        return true;
-    if (terminated_) {
-        if (RecordLineFormat(line) != Format::Binary)
-            RecordFailure(number, "enregistrement après l'enregistrement de fin");
-        return true;
-    }
     if (line.size() < 2 || line[0] != 'S' || line[1] < '0' || line[1] > '9')
         RecordFailure(number, "un enregistrement S commence par « S » et un chiffre");
     const int type = line[1] - '0';
     if (kAddressBytes[type] == 0)
         RecordFailure(number, "type d'enregistrement inconnu S" + std::to_string(type));
-    std::vector<uint8_t>& bytes = bytes_;
-    try {
-        HexBytes(line.substr(2), bytes);
-    } catch (const InputRefusal& failure) {
-        RecordFailure(number, failure.Message());
-    }
+    // Count, address, data, checksum: all adding up to 0xFF.
     const auto addressBytes = static_cast<size_t>(kAddressBytes[type]);
-    if (bytes.empty() || bytes.size() < 1u + bytes[0] || bytes[0] < addressBytes + 1)
-        RecordFailure(number, "enregistrement tronqué");
-    if (bytes.size() > 1u + bytes[0])
-        RecordFailure(number, "enregistrement plus long que sa longueur");
-    if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 256 != 0xFF)
-        RecordFailure(number, "somme de contrôle incorrecte");
+    const std::span<const uint8_t> bytes =
+        FramedBytes(number, line.substr(2), 1, addressBytes + 1, 0xFF);
 
     const uint32_t address = BigEndian(bytes, 1, kAddressBytes[type]);
     const std::span<const uint8_t> data(bytes.data() + 1 + addressBytes,
@@ -93,16 +76,15 @@ bool SRecordReader::Line(uint64_t number, std::string_view line)
         break;
     case 7:
     case 8:
-    case 9: terminated_ = true; break;
+    case 9: Ended(); break;
     default: // S0, the header, names the file and holds no memory data
         break;
     }
-    return true;
 }
 
 void SRecordReader::End(uint64_t lines) const
 {
-    if (!terminated_ && lastType_ != 5 && lastType_ != 6)
+    if (!HasEnded() && lastType_ != 5 && lastType_ != 6)
         RecordFailure(lines + 1, "fin du fichier sans enregistrement de fin (S7, S8, S9) "
                                  "ni de comptage (S5, S6)");
 }

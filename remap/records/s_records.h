@@ -16,20 +16,18 @@ namespace ravelpin {
 // other text ignored, or by a count record as its last record, as srec_cat
 // writes when there is no start address. Throws LineRefusal naming the
 // line at fault.
-class SRecordReader {
+class SRecordReader : public RecordLineReader {
 public:
-    explicit SRecordReader(DataSink sink) : sink_(std::move(sink)) {}
+    using RecordLineReader::RecordLineReader;
 
-    bool Line(uint64_t number, std::string_view line);
     // After the last of `lines` lines.
     void End(uint64_t lines) const;
 
 private:
-    DataSink sink_;
-    std::vector<uint8_t> bytes_; // the current line's, reused
+    void Record(uint64_t number, std::string_view line) override;
+
     uint32_t dataRecords_ = 0;
     int lastType_ = -1;
-    bool terminated_ = false;
 };
 
 // A whole text through an SRecordReader.
