@@ -12,12 +12,18 @@ namespace ravelpin {
 
 namespace {
 
-void Centre(QWidget* window)
+// Puts the window's outer frame, of the margins given around its inner
+// size, in the middle of the desktop. The window is placed by its inner
+// rectangle, so that only the frame given counts, not one the widget may
+// have learnt earlier.
+void Centre(QWidget* window, const QMargins& frame)
 {
     const QRect desktop = window->screen()->virtualGeometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-                 desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint inner(
+        desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2) + frame.left(),
+        desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2) + frame.top());
+    window->setGeometry(QRect(inner, window->size()));
 }
 
 // Centres the window at its first showing, by the outer size known then, and
@@ -77,14 +83,15 @@ private:
     {
         centredFrame_ = frame;
         centredSize_ = window_->size();
-        Centre(window_);
+        Centre(window_, frame);
     }
 
     void Look()
     {
         const QMargins frame = Frame();
-        if (!frame.isNull() && (frame != centredFrame_ || window_->size() != centredSize_))
+        if (!frame.isNull() && (frame != centredFrame_ || window_->size() != centredSize_)) {
             CentreBy(frame);
+        }
     }
 
     static constexpr int kLookEveryMs = 20;
