@@ -5,10 +5,13 @@
 #include "remap/exception.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace ravelpin::cli {
 
@@ -97,35 +100,116 @@ template <class Visit> void ForEachTag(std::string_view text, Visit&& visit)
     }
 }
 
+// What the schematic's own libraries say of a part: the gates of its device
+// set and the pins of each gate's symbol, so that pins on no net are known
+// too (a memory's top address pins left floating must not shrink it).
+class Libraries {
+public:
+    // Called with every tag of the first reading.
+    void See(const Tag& tag, const std::function<std::string(const char*)>& attribute)
+    {
+        if (tag.name == "library") {
+            library_ = attribute("name") + '\n' + attribute("urn");
+        } else if (tag.name == "/library") {
+            library_.reset();
+        } else if (!library_) {
+            return;
+        } else if (tag.name == "symbol") {
+            symbol_ = &symbols_[{*library_, attribute("name")}];
+        } else if (tag.name == "/symbol") {
+            symbol_ = nullptr;
+        } else if (tag.name == "pin" && symbol_) {
+            symbol_->push_back(attribute("name"));
+        } else if (tag.name == "deviceset") {
+            deviceset_ = &devicesets_[{*library_, attribute("name")}];
+        } else if (tag.name == "/deviceset") {
+            deviceset_ = nullptr;
+        } else if (tag.name == "gate" && deviceset_) {
+            deviceset_->emplace_back(attribute("name"), attribute("symbol"));
+        }
+    }
+
+    // The gates of a part's device set, or none when the schematic does not
+    // hold its library.
+    const std::vector<std::pair<std::string, std::string>>* Gates(const std::string& library,
+                                                                  const std::string& deviceset)
+    {
+        const auto found = devicesets_.find({library, deviceset});
+        return found == devicesets_.end() ? nullptr : &found->second;
+    }
+
+    // The pins of a device set, keyed as the nets name them.
+    const PinNames& Pins(const std::string& library, const std::string& deviceset, bool gated)
+    {
+        const auto [at, added] = pins_.try_emplace({library, deviceset, gated});
+        if (added)
+            for (const auto& [gate, symbol] : *Gates(library, deviceset)) {
+                const auto found = symbols_.find({library, symbol});
+                if (found != symbols_.end())
+                    for (const std::string& pin : found->second)
+                        at->second.emplace(gated ? gate + "." + pin : pin, pin);
+            }
+        return at->second;
+    }
+
+private:
+    using Name = std::pair<std::string, std::string>; // library, name
+    std::optional<std::string> library_;
+    std::vector<std::string>* symbol_ = nullptr;
+    std::vector<std::pair<std::string, std::string>>* deviceset_ = nullptr;
+    std::map<Name, std::vector<std::string>> symbols_;
+    std::map<Name, std::vector<std::pair<std::string, std::string>>> devicesets_;
+    std::map<std::tuple<std::string, std::string, bool>, PinNames> pins_;
+};
+
+// A tag's attribute, empty when it has none.
+std::function<std::string(const char*)> AttributeOf(const Tag& tag)
+{
+    return [&tag](const char* name) {
+        const auto found = tag.attributes.find(name);
+        return found == tag.attributes.end() ? std::string() : found->second;
+    };
+}
+
 } // namespace
 
 Netlist EagleSchematic(std::string text)
 {
     // Eagle names the gate of a one-gate device G$1; lettered gates are the
-    // units of a multi-gate part, such as the six of a 74HC04. Whether a part
-    // has several is known only once every net has been read, so the text is
-    // read twice rather than held as tags.
-    std::map<std::string, std::set<std::string>> gates; // part → gates on nets
+    // units of a multi-gate part, such as the six of a 74HC04. A part's
+    // gates come from its library in the schematic or, without one, from
+    // the nets, known only once every net has been read: the text is read
+    // twice rather than held as tags.
+    Libraries libraries;
+    std::map<std::string, std::set<std::string>> netGates; // part → gates on nets
     bool inNet = false;
     ForEachTag(text, [&](const Tag& tag) {
+        libraries.See(tag, AttributeOf(tag));
         if (tag.name == "net" || tag.name == "/net")
             inNet = tag.name == "net";
         else if (tag.name == "pinref" && inNet && tag.attributes.contains("part"))
-            gates[tag.attributes.at("part")].insert(
+            netGates[tag.attributes.at("part")].insert(
                 tag.attributes.contains("gate") ? tag.attributes.at("gate") : "");
     });
     NetlistBuilder builder;
+    std::map<std::string, bool> severalGates; // part → its pins are named by gate
     std::optional<uint32_t> net;
     std::string netName;
     ForEachTag(text, [&](const Tag& tag) {
-        const auto attribute = [&](const char* name) {
-            const auto found = tag.attributes.find(name);
-            return found == tag.attributes.end() ? std::string() : found->second;
-        };
+        const auto attribute = AttributeOf(tag);
         if (tag.name == "part") {
+            const std::string reference = attribute("name");
             const std::string value = attribute("value");
-            builder.AddPart(attribute("name"),
+            builder.AddPart(reference,
                             value.empty() ? attribute("deviceset") + attribute("device") : value);
+            const std::string library = attribute("library") + '\n' + attribute("library_urn");
+            if (const auto* gates = libraries.Gates(library, attribute("deviceset"))) {
+                const bool several = gates->size() > 1 ||
+                                     (gates->size() == 1 && !gates->front().first.starts_with("G$"));
+                severalGates[reference] = several;
+                builder.DeclarePins(reference,
+                                    &libraries.Pins(library, attribute("deviceset"), several));
+            }
         } else if (tag.name == "net") {
             netName = attribute("name");
             net = builder.NetNamed(netName);
@@ -142,7 +226,10 @@ Netlist EagleSchematic(std::string text)
             const std::string reference = required("part");
             const std::string gate = required("gate");
             const std::string name = required("pin");
-            const bool gated = gates[reference].size() > 1 || !gate.starts_with("G$");
+            const auto known = severalGates.find(reference);
+            const bool gated = known != severalGates.end()
+                                   ? known->second
+                                   : netGates[reference].size() > 1 || !gate.starts_with("G$");
             builder.Connect(*net, reference, gated ? gate + "." + name : name, name,
                             gated ? gate : "");
         }

@@ -1,5 +1,6 @@
 #include "design_board.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ravelpin::testing {
@@ -99,22 +100,59 @@ std::string Board::KicadBoard() const
     return text + ")\n";
 }
 
+namespace {
+
+// A pin named "C|I" is pin I of gate C; others are of the one gate G$1.
+std::pair<std::string, std::string> GateAndPin(const std::string& pin)
+{
+    const size_t bar = pin.find('|');
+    return bar == std::string::npos ? std::pair<std::string, std::string>{"G$1", pin}
+                                    : std::pair{pin.substr(0, bar), pin.substr(bar + 1)};
+}
+
+} // namespace
+
 std::string Board::EagleSchematic() const
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE eagle SYSTEM "
-                       "\"eagle.dtd\">\n<eagle version=\"9.6.2\"><drawing><schematic>\n<parts>\n";
+                       "\"eagle.dtd\">\n<eagle version=\"9.6.2\"><drawing><schematic>\n";
+    // The library declares every pin of each part, on a net or not.
+    text += "<libraries>\n<library name=\"lib\">\n<symbols>\n";
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> gates;
+    for (const auto& [reference, part] : parts)
+        for (const auto& [number, name] : part.pins) {
+            const auto [gate, pin] = GateAndPin(name);
+            auto& pins = gates[part.value][gate];
+            if (std::find(pins.begin(), pins.end(), pin) == pins.end())
+                pins.push_back(pin);
+        }
+    for (const auto& [value, symbols] : gates)
+        for (const auto& [gate, pins] : symbols) {
+            text += "<symbol name=\"" + value + "-" + gate + "\">\n";
+            for (const std::string& pin : pins)
+                text += "<pin name=\"" + pin + "\" x=\"0\" y=\"0\" length=\"short\"/>\n";
+            text += "</symbol>\n";
+        }
+    text += "</symbols>\n<devicesets>\n";
+    for (const auto& [value, symbols] : gates) {
+        text += "<deviceset name=\"" + value + "\">\n<gates>\n";
+        for (const auto& [gate, pins] : symbols)
+            text += "<gate name=\"" + gate + "\" symbol=\"" + value + "-" + gate +
+                    "\" x=\"0\" y=\"0\"/>\n";
+        text += "</gates>\n<devices><device name=\"\" package=\"DIL\"/></devices>\n"
+                "</deviceset>\n";
+    }
+    text += "</devicesets>\n</library>\n</libraries>\n<parts>\n";
     for (const auto& [reference, part] : parts)
         text += "<part name=\"" + reference + "\" library=\"lib\" deviceset=\"" + part.value +
                 "\" device=\"\" value=\"" + part.value + "\"/>\n";
     text += "</parts>\n<sheets><sheet><nets>\n";
     for (const auto& [name, pins] : nets) {
         text += "<net name=\"" + name + "\" class=\"0\">\n<segment>\n";
-        for (const auto& [reference, pin] : pins) {
-            // "C|I": pin I of gate C.
-            const size_t bar = pin.find('|');
-            const std::string gate = bar == std::string::npos ? "G$1" : pin.substr(0, bar);
-            text += "<pinref part=\"" + reference + "\" gate=\"" + gate + "\" pin=\"" +
-                    pin.substr(bar == std::string::npos ? 0 : bar + 1) + "\"/>\n";
+        for (const auto& [reference, entry] : pins) {
+            const auto [gate, pin] = GateAndPin(entry);
+            text += "<pinref part=\"" + reference + "\" gate=\"" + gate + "\" pin=\"" + pin +
+                    "\"/>\n";
         }
         text += "<wire x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\" width=\"0.1524\" layer=\"91\"/>\n"
                 "</segment>\n</net>\n";

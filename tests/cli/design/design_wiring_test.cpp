@@ -312,6 +312,37 @@ TEST(DesignWiring, PassesThroughTheGateOfAnEagleMultiGatePart)
                                        "\xE2\x86\x92 U1.A14");
 }
 
+// A 512 KiB flash whose top address pins are left floating, on no net: the
+// formats that list a part's pins (Eagle's libraries, KiCad's libparts and
+// pads) give its capacity and name those pins, never a 64 KiB wiring.
+TEST(DesignWiring, NamesMemoryPinsOnNoNetInsteadOfShrinkingTheMemory)
+{
+    Board board;
+    board.Add("U1", "Z80", Joined(Names("A", 0, 15), Names("D", 0, 7)));
+    board.Add("U2", "SST39SF040", Joined(Names("A", 0, 18), Names("DQ", 0, 7)));
+    for (int k = 0; k <= 15; ++k)
+        board.Connect("/A" + std::to_string(k),
+                      {{"U2", "A" + std::to_string(k)}, {"U1", "A" + std::to_string(k)}});
+    for (int p = 0; p < 8; ++p)
+        board.Connect("/D" + std::to_string(p),
+                      {{"U2", "DQ" + std::to_string(p)}, {"U1", "D" + std::to_string(p)}});
+    for (const auto format : {testing::DesignFormat::Eagle, testing::DesignFormat::OldKicadNetlist,
+                              testing::DesignFormat::KicadBoard}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        try {
+            const DesignWiring found = WiringFromDesign(
+                ReadDesign("board", testing::Written(board, format)), {"U2", "U1", {}, {}, {}});
+            ADD_FAILURE() << "a wiring of " << found.wiring.lines << " lines";
+        } catch (const InputRefusal& refusal) {
+            for (const char* pin : {"A16", "A17", "A18"})
+                EXPECT_NE(refusal.Message().find(std::string(pin) + " : non connectée"),
+                          std::string::npos)
+                    << refusal.Message();
+            EXPECT_EQ(refusal.Message().find("A15 :"), std::string::npos) << refusal.Message();
+        }
+    }
+}
+
 // KiCad 5 boards call a footprint a module and give its reference and value
 // as fp_text.
 TEST(DesignWiring, ReadsAKicad5Board)
