@@ -1,6 +1,6 @@
 #include "cli_main.h"
 
-#include "remap/files/wide_path_win32.h"
+#include "remap/files/system_path.h"
 
 #include <cstdio>
 #include <fcntl.h>

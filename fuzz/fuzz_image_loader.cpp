@@ -14,6 +14,7 @@
 namespace {
 
 using namespace ravelpin;
+using namespace ravelpin::cli;
 
 // Bytes in memory, read as a file is.
 class MemorySource : public ByteSource {

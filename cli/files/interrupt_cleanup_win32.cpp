@@ -1,7 +1,7 @@
 #include "interrupt_cleanup.h"
 
 #include "remap/files/error_codes.h"
-#include "remap/files/wide_path_win32.h"
+#include "remap/files/system_path.h"
 
 #include <mutex>
 #include <windows.h>

@@ -4,7 +4,7 @@
 
 #include "remap/files/error_codes.h"
 #include "remap/files/file_io.h"
-#include "remap/files/wide_path_win32.h"
+#include "remap/files/system_path.h"
 
 #include <windows.h>
 

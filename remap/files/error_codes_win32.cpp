@@ -1,7 +1,7 @@
 #include "error_codes.h"
 
 #include "remap/exception.h"
-#include "wide_path_win32.h"
+#include "system_path.h"
 
 #include <windows.h>
 

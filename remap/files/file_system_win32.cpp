@@ -1,7 +1,7 @@
 #include "file_system.h"
 
 #include "remap/exception.h"
-#include "wide_path_win32.h"
+#include "system_path.h"
 
 #include <windows.h>
 

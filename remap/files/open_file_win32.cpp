@@ -1,7 +1,7 @@
 #include "open_file_win32.h"
 
 #include "error_codes.h"
-#include "wide_path_win32.h"
+#include "system_path.h"
 
 namespace ravelpin {
 

@@ -2,7 +2,7 @@
 #include "scratch_folder.h"
 
 #include "remap/files/error_codes.h"
-#include "remap/files/wide_path_win32.h"
+#include "remap/files/system_path.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "wide_path_win32.h"
+#include "system_path.h"
 
 #include <windows.h>
 
