@@ -1,8 +1,9 @@
 #pragma once
 
 #include "cli/files/named_pipes.h"
-#include "remap/records/record_lines.h"
 #include "cli/formats/wiring_entries.h"
+
+#include "remap/records/record_lines.h"
 
 #include <cstdint>
 #include <optional>

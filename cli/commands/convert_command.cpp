@@ -3,11 +3,11 @@
 #include "cli/cli_errors.h"
 #include "cli/files/destination_file.h"
 #include "cli/files/source_file.h"
-#include "remap/records/hex_text.h"
-#include "remap/records/image_loader.h"
 #include "cli/formats/output_format.h"
 
 #include "remap/image/image_conversion.h"
+#include "remap/records/hex_text.h"
+#include "remap/records/image_loader.h"
 #include "remap/wiring/wiring_checks.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "cli/cli_errors.h"
 #include "cli/files/source_file.h"
-#include "remap/records/image_loader.h"
 #include "cli/formats/wiring_file.h"
 #include "inference_report.h"
 #include "probe_command.h"
@@ -10,6 +9,7 @@
 
 #include "remap/files/file_system.h"
 #include "remap/infer/wiring_inference.h"
+#include "remap/records/image_loader.h"
 #include "remap/wiring/capacity_table.h"
 #include "remap/wiring/line_weights.h"
 
@@ -56,14 +56,18 @@ int InferCommand(const Options& options, const std::function<void(const std::str
         throw InputRefusal("« " + image + " » et « " + readBack +
                            " » sont un seul fichier : l'image et la relecture doivent être "
                            "deux fichiers");
-    const LoadRules rules{InferenceLines(options, image), options.fill, true, false,
+    // A firmware shorter than the chip is filled as a conversion fills it;
+    // a read-back is the whole chip, or it is not a read-back.
+    const LoadRules rules{InferenceLines(options, image), options.fill, options.strict, false,
                           options.inputFormat};
+    LoadRules readBackRules = rules;
+    readBackRules.strict = true;
     if (options.makeProbe)
         WriteProbe(options, rules.lines);
     SourceFile imageFile(image, PipesOf(options));
     const LoadedImage seen = LoadImage(imageFile, rules, notice);
     SourceFile readBackFile(readBack, PipesOf(options));
-    const LoadedImage burnt = LoadImage(readBackFile, rules, notice);
+    const LoadedImage burnt = LoadImage(readBackFile, readBackRules, notice);
     const InferredWiring found = InferWiring(seen.bytes.Bytes(), burnt.bytes.Bytes());
 
     const size_t all = burnt.bytes.Bytes().size();

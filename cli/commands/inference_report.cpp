@@ -1,8 +1,9 @@
 #include "inference_report.h"
 
-#include "remap/records/hex_text.h"
 #include "cli/formats/wiring_entries.h"
 #include "cli/formats/wiring_file.h"
+
+#include "remap/records/hex_text.h"
 
 namespace ravelpin::cli {
 

@@ -1,10 +1,10 @@
 #include "probe_command.h"
 
 #include "cli/files/destination_file.h"
-#include "remap/records/image_loader.h"
 #include "cli/formats/output_format.h"
 
 #include "remap/infer/probe_image.h"
+#include "remap/records/image_loader.h"
 
 #include <cstring>
 

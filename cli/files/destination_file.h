@@ -1,8 +1,9 @@
 #pragma once
 
-#include "remap/records/byte_stream.h"
 #include "interrupt_cleanup.h"
 #include "named_pipes.h"
+
+#include "remap/records/byte_stream.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,10 @@
 #include "output_format.h"
 
 #include "cli/cli_errors.h"
+#include "text_case.h"
+
 #include "remap/records/intel_hex.h"
 #include "remap/records/s_records.h"
-#include "text_case.h"
 
 #include <map>
 

@@ -1,10 +1,10 @@
 #include "wiring_file.h"
 
 #include "cli/capacity_name.h"
-#include "remap/records/record_lines.h"
 #include "text_case.h"
 #include "wiring_entries.h"
 
+#include "remap/records/record_lines.h"
 #include "remap/wiring/capacity_table.h"
 #include "remap/wiring/line_weights.h"
 

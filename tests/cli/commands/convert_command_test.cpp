@@ -1,9 +1,10 @@
 #include "cli_test_support.h"
 
 #include "cli/capacity_name.h"
-#include "remap/records/record_lines.h"
 #include "cli/formats/wiring_file.h"
 #include "microcontroller_view.h"
+
+#include "remap/records/record_lines.h"
 #include "remap/wiring/board_wiring.h"
 
 #include <filesystem>
@@ -238,6 +239,32 @@ TEST_F(CliTest, InferFindsTheWiringOrSaysWhyNot)
     EXPECT_NE(unexplained.err.find("aucun câblage n'explique « other.bin »"), std::string::npos)
         << unexplained.err;
     EXPECT_EQ(RunCli({"--infer", "--wiring", "truth.wiring", "image.bin", "chip.bin"}).status, 64);
+}
+
+// A firmware shorter than the chip is filled as a conversion fills it, and
+// its wiring found; a read-back shorter than the chip is no read-back.
+TEST_F(CliTest, InferFillsAShortFirmwareButNotAShortReadBack)
+{
+    WriteBytes("mon.bin", PatternBytes(1911, 9));
+    const std::vector<std::string> truth{"-c", "4Ko", "-a", "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A11,A10",
+                                         "-d", "D0,D1,D2,D3,D4,D5,D7,D6"};
+    ASSERT_EQ(RunCli(With(truth, {"mon.bin", "chip.bin"})).status, 0);
+    const auto found = RunCli({"--infer", "-c", "4Ko", "mon.bin", "chip.bin"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.err.find("mon.bin: avis : la source fait 1911 octets"), std::string::npos)
+        << found.err;
+    WriteBytes("found.wiring", Bytes(found.out.begin(), found.out.end()));
+    ASSERT_EQ(RunCli({"--wiring", "found.wiring", "mon.bin", "again.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("chip.bin"));
+
+    Bytes cut = ReadBytes("chip.bin");
+    cut.resize(3000);
+    WriteBytes("cut.bin", cut);
+    const auto refused = RunCli({"--infer", "-c", "4Ko", "mon.bin", "cut.bin"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("cut.bin: la source fait 3000 octets, moins que la capacité"),
+              std::string::npos)
+        << refused.err;
 }
 
 TEST_F(CliTest, InferTellsAFaultyChipAndWritesNoDoubtfulWiring)

@@ -1,8 +1,8 @@
 #include "cli_test_support.h"
 
+#include "remap/exception.h"
 #include "remap/records/intel_hex.h"
 #include "remap/records/s_records.h"
-#include "remap/exception.h"
 
 #include <cstdlib>
 #include <filesystem>
