@@ -48,18 +48,39 @@ struct StillPins {
     uint8_t data = 0;
 };
 
-StillPins FindStillPins(const LineDifferences& burnt, size_t size)
+// "Hardly" is measured against the image itself: a small program in a big
+// chip varies along its lines in a few thousand pairs of a million, and
+// those lines are not still. A pin is still where the read-back varies a
+// sixteenth as much as the image does where it varies least, and never more
+// than along one pair in 256.
+StillPins FindStillPins(const LineDifferences& seen, const LineDifferences& burnt, size_t size)
 {
+    const auto least = [&](const auto& values) {
+        int64_t fewest = static_cast<int64_t>(size) * static_cast<int64_t>(values.size());
+        for (const int64_t value : values)
+            if (value > 0)
+                fewest = std::min(fewest, value);
+        return fewest;
+    };
+    const auto perBit = [](const LineDifferences& differences) {
+        std::array<int64_t, 8> totals{};
+        for (const auto& row : differences.bits)
+            for (size_t bit = 0; bit < 8; ++bit)
+                totals[bit] += row[bit];
+        return totals;
+    };
+    const auto lines = static_cast<int64_t>(burnt.pairs.size());
+    const int64_t pairLimit =
+        std::min(static_cast<int64_t>(size / 256), least(seen.pairs) / 16);
+    const int64_t bitLimit =
+        std::min(lines * static_cast<int64_t>(size / 256), least(perBit(seen)) / 16);
     StillPins still;
-    std::array<int64_t, 8> perPin{};
-    for (size_t k = 0; k < burnt.pairs.size(); ++k) {
-        if (static_cast<size_t>(burnt.pairs[k]) <= size / 256)
+    for (size_t k = 0; k < burnt.pairs.size(); ++k)
+        if (burnt.pairs[k] <= pairLimit)
             still.address |= uint32_t{1} << k;
-        for (size_t pin = 0; pin < 8; ++pin)
-            perPin[pin] += burnt.bits[k][pin];
-    }
+    const std::array<int64_t, 8> perPin = perBit(burnt);
     for (size_t pin = 0; pin < 8; ++pin)
-        if (static_cast<size_t>(perPin[pin]) <= burnt.pairs.size() * size / 256)
+        if (perPin[pin] <= bitLimit)
             still.data |= static_cast<uint8_t>(1u << pin);
     return still;
 }
@@ -251,7 +272,7 @@ SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t>
                          const LineDifferences& burntDifferences)
 {
     const auto lines = static_cast<int>(seenDifferences.pairs.size());
-    const StillPins still = FindStillPins(burntDifferences, seen.size());
+    const StillPins still = FindStillPins(seenDifferences, burntDifferences, seen.size());
     // One pin still where the image varies along every line: stuck.
     const bool imageVaries = std::none_of(
         seenDifferences.pairs.begin(), seenDifferences.pairs.end(),

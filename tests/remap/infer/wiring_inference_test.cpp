@@ -199,6 +199,36 @@ TEST(InferWiring, FindsAWiringThatBurnsTheSameChipAndExactlyTheLinesItCannotSepa
         }
 }
 
+// A small program at the start of a big chip, the rest erased (0xFF) or
+// cleared (0x00): the lines above the program only say where it lies, and
+// the few thousand pairs along the program's own lines are not a still pin.
+TEST(InferWiring, FindsTheWiringOfASmallProgramInABigChip)
+{
+    std::mt19937 random(33);
+    struct Case {
+        size_t lines;
+        size_t code;
+        uint8_t fill;
+    };
+    for (const Case c : {Case{16, 2048, 0xFF}, Case{18, 2048, 0x00}, Case{18, 4096, 0xFF},
+                         Case{18, 8192, 0x00}, Case{20, 2048, 0xFF}, Case{20, 7644, 0x00}}) {
+        const std::string where = std::to_string(c.lines) + " lines, " + std::to_string(c.code) +
+                                  " bytes of code, fill " + std::to_string(c.fill);
+        Bytes seen(size_t{1} << c.lines, c.fill);
+        const Bytes code = RandomImage(c.code, random);
+        std::copy(code.begin(), code.end(), seen.begin());
+        const BoardWiring truth = RandomWiring(c.lines, random);
+        const Bytes burnt = Burn(seen, truth);
+        const InferredWiring found = InferWiring(seen, burnt);
+        EXPECT_EQ(found.faults.differing, 0u) << where;
+        EXPECT_EQ(Burn(seen, found.wiring), burnt) << where;
+        EXPECT_TRUE(found.Decided()) << where;
+        if (c.lines <= 18) {
+            EXPECT_EQ(found.addressGroups, BurntGroups(seen, truth, false)) << where;
+        }
+    }
+}
+
 TEST(InferWiring, FindsTheTrueWiringOfLargeChips)
 {
     std::mt19937 random(5);
