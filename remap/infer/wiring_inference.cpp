@@ -103,25 +103,24 @@ std::array<LineChoice, 8> DataChoices(const BoardWiring& wiring,
 
 } // namespace
 
-bool InferredWiring::Decided() const
+bool InferredWiring::ExplainsReadBack() const
 {
     const auto decided = [&](const LineChoice& choice) {
         return choice.changes == 0 || choice.changes > 2 * faults.flipped;
     };
-    return faults.stuckAddress == 0 && faults.stuckData == 0 &&
-           std::all_of(addressChoices.begin(), addressChoices.end(), decided) &&
+    return std::all_of(addressChoices.begin(), addressChoices.end(), decided) &&
            std::all_of(dataChoices.begin(), dataChoices.end(), decided);
+}
+
+bool InferredWiring::Decided() const
+{
+    return faults.stuckAddress == 0 && faults.stuckData == 0 && ExplainsReadBack();
 }
 
 bool InferredWiring::Certain() const
 {
     return Decided() && faults.differing == 0 && addressGroups.empty() && dataGroups.empty() &&
            freeLines == 0;
-}
-
-bool InferredWiring::ExplainsReadBack() const
-{
-    return faults.flipped * 100 <= size_t{1} << wiring.lines;
 }
 
 InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt)

@@ -37,15 +37,16 @@ struct InferredWiring {
     // they pass an inverter makes no difference either.
     uint32_t freeLines = 0;
 
-    // No stuck pin, and every line either one the image cannot decide at all
-    // or decided by more bytes than the flipped ones could account for.
+    // Every line either one the image cannot decide at all or decided by
+    // more bytes than the flipped ones could account for, whatever their
+    // share: a worn chip with many flipped bytes still shows its wiring.
+    // Otherwise the read-back is another image, another capacity, or logic
+    // in the path, not this wiring with a faulty chip.
+    bool ExplainsReadBack() const;
+    // Explains the read-back, with no stuck pin.
     bool Decided() const;
     // Decided, with every byte explained and every line told apart.
     bool Certain() const;
-    // At most one byte in a hundred flipped: beyond that the read-back is
-    // another image, another capacity, or logic in the path, not this wiring
-    // with a faulty chip.
-    bool ExplainsReadBack() const;
 };
 
 // Finds the address and data permutation and the inverters such that

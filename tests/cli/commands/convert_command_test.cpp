@@ -267,6 +267,24 @@ TEST_F(CliTest, InferFillsAShortFirmwareButNotAShortReadBack)
         << refused.err;
 }
 
+// A worn chip, a hundred flipped bytes in 8 KiB: every line is still decided
+// by hundreds of bytes, so the wiring is written, with the faults named.
+TEST_F(CliTest, InferGivesTheWiringOfAWornChip)
+{
+    WriteBytes("image.bin", PatternBytes(8192, 4));
+    ASSERT_EQ(RunCli(With(kSwapped, {"image.bin", "chip.bin"})).status, 0);
+    Bytes worn = ReadBytes("chip.bin");
+    for (size_t f = 0; f < 100; ++f)
+        worn[f * 81] ^= 0x04;
+    WriteBytes("worn.bin", worn);
+    const auto found = RunCli({"--infer", "image.bin", "worn.bin", "--write-wiring", "w"});
+    EXPECT_EQ(found.status, 3) << found.err;
+    EXPECT_NE(AsText(ReadBytes("w")).find("# 100 octets sur 8192 diffèrent de la relecture"),
+              std::string::npos);
+    ASSERT_EQ(RunCli({"--wiring", "w", "image.bin", "again.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("chip.bin"));
+}
+
 TEST_F(CliTest, InferTellsAFaultyChipAndWritesNoDoubtfulWiring)
 {
     WriteBytes("image.bin", PatternBytes(16384, 3));

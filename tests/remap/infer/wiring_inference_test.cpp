@@ -306,19 +306,27 @@ TEST(InferWiring, DecidesALineOnlyBeyondTwiceTheFlippedBytes)
     }
 }
 
-TEST(InferWiring, ExplainsAReadBackWithAtMostOneByteInAHundredFlipped)
+// A worn chip: a hundred flipped bytes in 4 KiB (2.4 %) leave every line of
+// a random image decided by thousands of bytes, so the read-back is
+// explained; another image is not, however its bytes are counted.
+TEST(InferWiring, ExplainsAReadBackWhoseEveryLineOutweighsTheFlippedBytes)
 {
     std::mt19937 random(5);
     const Bytes seen = RandomImage(4096, random);
     const BoardWiring truth = RandomWiring(12, random);
-    for (const auto& [flips, explains] : {std::pair{40, true}, std::pair{41, false}}) {
-        Bytes burnt = Burn(seen, truth);
-        for (size_t f = 0; f < static_cast<size_t>(flips); ++f)
-            burnt[f * 97] ^= 0x10;
-        const InferredWiring found = InferWiring(seen, burnt);
-        ASSERT_EQ(found.faults.flipped, static_cast<size_t>(flips));
-        EXPECT_EQ(found.ExplainsReadBack(), explains) << flips << " flipped";
-    }
+    Bytes burnt = Burn(seen, truth);
+    for (size_t f = 0; f < 100; ++f)
+        burnt[f * 37] ^= 0x10;
+    const InferredWiring worn = InferWiring(seen, burnt);
+    ASSERT_EQ(worn.faults.flipped, 100u);
+    EXPECT_TRUE(worn.ExplainsReadBack());
+    EXPECT_TRUE(worn.Decided());
+    EXPECT_EQ(worn.wiring.addressInverted, truth.addressInverted);
+    EXPECT_TRUE(std::equal(truth.address.begin(), truth.address.end(),
+                           worn.wiring.address.begin()));
+
+    const InferredWiring other = InferWiring(seen, RandomImage(4096, random));
+    EXPECT_FALSE(other.ExplainsReadBack());
 }
 
 struct Fault {
