@@ -3,6 +3,7 @@
 #include "netlist_builder.h"
 #include "s_expression.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -81,16 +82,27 @@ Netlist KicadBoard(std::string text)
             else if (kind == "Value" || kind == "value")
                 value = field.items[2].atom;
         }
+        const auto netOf = [](const SExpression& pad) -> const std::string* {
+            const SExpression* net = pad.Find("net");
+            return net && net->items.size() > 2 && !net->items[2].atom.empty()
+                       ? &net->items[2].atom
+                       : nullptr;
+        };
+        // Logos, mounting holes and test points drawn on the board alone
+        // carry no reference (KiCad 9) or REF** (KiCad 5) and no net: they
+        // are no parts.
+        if ((reference.empty() || reference == "REF**") &&
+            std::none_of(item.items.begin(), item.items.end(), [&](const SExpression& pad) {
+                return pad.Head() == "pad" && netOf(pad);
+            }))
+            return;
         builder.AddPart(reference, value);
         for (const SExpression& pad : item.items) {
             if (pad.Head() != "pad" || pad.items.size() < 2)
                 continue;
-            const std::string& number = pad.items[1].atom;
-            const std::string name = pad.Value("pinfunction");
-            const SExpression* net = pad.Find("net");
-            const bool connected = net && net->items.size() > 2 && !net->items[2].atom.empty();
-            builder.Connect(connected ? builder.NetNamed(net->items[2].atom) : kNoNet, reference,
-                            number, name);
+            const std::string* net = netOf(pad);
+            builder.Connect(net ? builder.NetNamed(*net) : kNoNet, reference, pad.items[1].atom,
+                            pad.Value("pinfunction"));
         }
     });
     std::string().swap(text);

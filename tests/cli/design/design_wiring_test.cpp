@@ -360,6 +360,29 @@ TEST(DesignWiring, ReadsAKicad5Board)
     EXPECT_EQ(Entries(found.wiring, 'D'), kStraightData);
 }
 
+// Logos, mounting holes and test points drawn on the board alone: REF** in
+// KiCad 5, no reference in KiCad 9, and no net. They are no parts; two real
+// parts of one reference still are refused.
+TEST(DesignWiring, PassesOverBoardOnlyFootprints)
+{
+    std::string text = Base().KicadBoard();
+    const std::string extras =
+        "  (module \"Logo\" (fp_text reference \"REF**\") (fp_text value \"LOGO\"))\n"
+        "  (module \"MountingHole\" (fp_text reference \"REF**\") (pad \"1\" thru_hole))\n"
+        "  (footprint \"Hole\" (property \"Reference\" \"\") (pad \"\" np_thru_hole))\n"
+        "  (footprint \"Logo\" (property \"Reference\" \"\") (property \"Value\" \"x\"))\n";
+    text.insert(text.rfind(')'), extras);
+    const DesignWiring found =
+        WiringFromDesign(ReadDesign("board.kicad_pcb", text), {"U2", "U1", std::nullopt, {}, {}});
+    EXPECT_EQ(Entries(found.wiring, 'A'), kStraight);
+
+    std::string wired = Base().KicadBoard();
+    wired.insert(wired.rfind(')'),
+                 "  (module \"TP\" (fp_text reference \"REF**\") (pad \"1\" (net 1 \"/A0\")))\n"
+                 "  (module \"TP\" (fp_text reference \"REF**\") (pad \"1\" (net 2 \"/A1\")))\n");
+    EXPECT_THROW(ReadDesign("board.kicad_pcb", wired), InputRefusal);
+}
+
 TEST(DesignFile, RefusesTwoPartsOfOneReference)
 {
     for (const char* text :
