@@ -110,6 +110,7 @@ public:
         std::vector<State> level{{*startNet, false, Where(memory_, start)}};
         std::set<uint32_t> seen{*startNet};
         std::set<std::string> drivers;
+        std::vector<Reached> pulled;
         for (int hops = 0; hops <= kMaxHops && !level.empty(); ++hops) {
             std::vector<Reached> found;
             std::vector<State> next;
@@ -123,7 +124,7 @@ public:
                     continue;
                 }
                 for (const NetNode& node : net.nodes)
-                    Visit(node, state, address, found, next, seen, drivers);
+                    Visit(node, state, address, found, next, seen, drivers, pulled);
             }
             if (!found.empty()) {
                 for (const Reached& other : found)
@@ -143,6 +144,8 @@ public:
                                " : une ligne de banque ou de logique que Ravelpin ne sait pas "
                                "résoudre");
         }
+        if (!pulled.empty())
+            return pulled.front();
         throw InputRefusal("ne mène pas au microcontrôleur " + parts_.cpu);
     }
 
@@ -157,8 +160,8 @@ private:
 
     template <class State>
     void Visit(const NetNode& node, const State& state, bool address, std::vector<Reached>& found,
-               std::vector<State>& next, std::set<uint32_t>& seen,
-               std::set<std::string>& drivers) const
+               std::vector<State>& next, std::set<uint32_t>& seen, std::set<std::string>& drivers,
+               std::vector<Reached>& pulled) const
     {
         const Part& part = *node.part;
         if (&part == &memory_)
@@ -180,6 +183,17 @@ private:
             return;
         }
         const auto net = NetOf(part, *partner);
+        if (net && SeriesResistor(part)) {
+            // A resistor to a supply is a pull: it passes nothing, and sets
+            // the level only of a pin nothing else drives.
+            if (const auto power = PowerLevel(design_.nets[*net].name)) {
+                if (address)
+                    pulled.push_back({*power ? kTiedHigh : kTiedLow, false,
+                                      here + kArrow + Where(part, *partner) + kArrow +
+                                          (*power ? "VCC" : "GND")});
+                return;
+            }
+        }
         if (!net || !seen.insert(*net).second)
             return;
         const bool inverting =

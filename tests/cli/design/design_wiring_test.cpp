@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace ravelpin::cli {
@@ -88,6 +89,35 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
          },
          "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,VCC",
          "D7,D1,D2,D3,D4,D5,D6,D0",
+         {}},
+        {"pull-ups: on every data line of a buffer, and alone on a pin",
+         [] {
+             Board board = Base([](int k) { return k != 14; });
+             board.nets.erase(std::remove_if(board.nets.begin(), board.nets.end(),
+                                             [](const auto& net) {
+                                                 return net.first.starts_with("/D");
+                                             }),
+                              board.nets.end());
+             board.Add("U7", "74HC245", Joined(Names("A", 1, 8), Names("B", 1, 8)));
+             std::vector<std::pair<std::string, std::string>> rail{{"U2", "VCC"}};
+             for (int p = 0; p < 8; ++p) {
+                 const std::string n = std::to_string(p);
+                 const std::string resistor = "R" + std::to_string(10 + p);
+                 board.Add(resistor, "10k", {"1", "2"});
+                 board.Connect("/MD" + n, {{"U2", "O" + n},
+                                           {"U7", "B" + std::to_string(p + 1)},
+                                           {resistor, "1"}});
+                 board.Connect("/D" + n, {{"U7", "A" + std::to_string(p + 1)}, {"U1", "D" + n}});
+                 rail.emplace_back(resistor, "2");
+             }
+             board.Add("R20", "10k", {"1", "2"});
+             board.Connect("/A14PU", {{"U2", "A14"}, {"R20", "1"}});
+             rail.emplace_back("R20", "2");
+             board.Connect("+5V", rail);
+             return board;
+         },
+         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,VCC",
+         kStraightData,
          {}},
         {"through an address latch",
          [] {
