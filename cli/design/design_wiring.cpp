@@ -206,17 +206,20 @@ private:
     struct PassIndex {
         std::vector<std::optional<PassPin>> pins;
         std::map<std::string, std::vector<size_t>> byChannel;
+        bool latch = false;
     };
 
     const PassIndex& PassPinsOf(const Part& part) const
     {
         const auto [at, added] = passIndex_.try_emplace(&part);
-        if (added)
-            for (size_t n = 0; n < part.pins.size(); ++n) {
-                at->second.pins.push_back(PassThroughPin(part.pins[n]));
-                if (const auto& pass = at->second.pins.back())
-                    at->second.byChannel[pass->channel].push_back(n);
-            }
+        if (!added)
+            return at->second;
+        at->second.latch = LatchPart(part);
+        for (size_t n = 0; n < part.pins.size(); ++n) {
+            at->second.pins.push_back(PassThroughPin(part.pins[n]));
+            if (const auto& pass = at->second.pins.back())
+                at->second.byChannel[pass->channel].push_back(n);
+        }
         return at->second;
     }
 
@@ -230,7 +233,8 @@ private:
         if (!index.pins[own])
             return nullptr;
         for (const size_t other : index.byChannel.at(index.pins[own]->channel))
-            if (other != own && PassesThrough(*index.pins[own], *index.pins[other]))
+            if (other != own &&
+                PassesThrough(*index.pins[own], *index.pins[other], index.latch))
                 return &part.pins[other];
         return nullptr;
     }

@@ -76,17 +76,27 @@ std::optional<PassPin> PassThroughPin(const PartPin& pin)
                    match[2], plain.activeLow};
 }
 
-bool PassesThrough(const PassPin& first, const PassPin& second)
+bool PassesThrough(const PassPin& first, const PassPin& second, bool latch)
 {
     static const std::pair<std::string_view, std::string_view> kPairs[] = {
-        {"D", "Q"}, {"A", "B"}, {"A", "Y"}, {"I", "O"}, {"I", "Y"}, {"IN", "OUT"}};
+        {"D", "Q"}, {"A", "B"}, {"A", "Y"}, {"I", "O"}, {"I", "Y"}, {"IN", "OUT"}, {"D", "O"}};
     if (first.channel != second.channel)
         return false;
     for (const auto& [in, out] : kPairs)
-        if ((first.letters == in && second.letters == out) ||
-            (first.letters == out && second.letters == in))
+        if (((first.letters == in && second.letters == out) ||
+             (first.letters == out && second.letters == in)) &&
+            (latch || out != "O" || in != "D"))
             return true;
     return false;
+}
+
+bool LatchPart(const Part& part)
+{
+    static const std::regex kLatch(
+        ".*74[A-Z]*(273|373|374|377|533|534|563|564|573|574|575|580|821|823|825|841|843|845)"
+        "[A-Z0-9]*");
+    const std::string value = Plain(part.value).text;
+    return value.size() <= 32 && std::regex_match(value, kLatch);
 }
 
 bool InvertingPart(const Part& part)

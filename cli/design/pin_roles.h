@@ -36,8 +36,12 @@ struct PassPin {
 std::optional<PassPin> PassThroughPin(const PartPin& pin);
 
 // Two pins of one part that pass one signal: the same channel, one side
-// each.
-bool PassesThrough(const PassPin& first, const PassPin& second);
+// each. A latch's outputs may be named O (D0 to O0, as some 74x573 symbols
+// do), which is read so only on a latch.
+bool PassesThrough(const PassPin& first, const PassPin& second, bool latch);
+
+// A 74-family latch or register, by its value (74HC573, SN74LS373N...).
+bool LatchPart(const Part& part);
 
 // An inverting buffer, latch or register, by its value (74HC04, 74LS240...).
 bool InvertingPart(const Part& part);

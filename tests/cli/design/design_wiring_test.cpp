@@ -138,6 +138,25 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
          kStraight,
          kStraightData,
          {}},
+        {"through a latch whose outputs are named O0-O7",
+         [] {
+             Board board;
+             board.Add("U1", "8085", Joined(Names("AD", 0, 7), Names("A", 8, 15)));
+             board.Add("U2", "27C256", Joined(Names("A", 0, 14), Names("O", 0, 7)));
+             board.Add("U5", "74F573", Joined(Names("D", 0, 7), Names("O", 0, 7)));
+             for (int i = 0; i < 8; ++i) {
+                 const std::string n = std::to_string(i);
+                 board.Connect("/AD" + n, {{"U1", "AD" + n}, {"U5", "D" + n}, {"U2", "O" + n}});
+                 board.Connect("/LA" + n, {{"U5", "O" + n}, {"U2", "A" + n}});
+             }
+             for (int k = 8; k <= 14; ++k)
+                 board.Connect("/A" + std::to_string(k),
+                               {{"U1", "A" + std::to_string(k)}, {"U2", "A" + std::to_string(k)}});
+             return board;
+         },
+         kStraight,
+         kStraightData,
+         {}},
         {"through an inverter",
          [] {
              Board board = Base([](int k) { return k != 14; });
