@@ -110,6 +110,7 @@ public:
         std::vector<State> level{{*startNet, false, Where(memory_, start)}};
         std::set<uint32_t> seen{*startNet};
         std::set<std::string> drivers;
+        std::set<std::string> jumpers;
         std::vector<Reached> pulled;
         for (int hops = 0; hops <= kMaxHops && !level.empty(); ++hops) {
             std::vector<Reached> found;
@@ -124,7 +125,7 @@ public:
                     continue;
                 }
                 for (const NetNode& node : net.nodes)
-                    Visit(node, state, address, found, next, seen, drivers, pulled);
+                    Visit(node, state, address, found, next, seen, drivers, jumpers, pulled);
             }
             if (!found.empty()) {
                 for (const Reached& other : found)
@@ -136,14 +137,21 @@ public:
             }
             level = std::move(next);
         }
-        if (!drivers.empty()) {
-            std::string names;
-            for (const std::string& driver : drivers)
-                names += (names.empty() ? "" : ", ") + driver;
-            throw InputRefusal("pilotée par " + names +
+        const auto listed = [](const std::set<std::string>& names) {
+            std::string list;
+            for (const std::string& name : names)
+                list += (list.empty() ? "" : ", ") + name;
+            return list;
+        };
+        if (!jumpers.empty())
+            throw InputRefusal("réglée par " + listed(jumpers) +
+                               " (cavalier ou interrupteur) : une ligne que vous devez choisir, "
+                               "GND, VCC ou une ligne du microcontrôleur, dans un fichier de "
+                               "câblage");
+        if (!drivers.empty())
+            throw InputRefusal("pilotée par " + listed(drivers) +
                                " : une ligne de banque ou de logique que Ravelpin ne sait pas "
                                "résoudre");
-        }
         if (!pulled.empty())
             return pulled.front();
         throw InputRefusal("ne mène pas au microcontrôleur " + parts_.cpu);
@@ -161,7 +169,7 @@ private:
     template <class State>
     void Visit(const NetNode& node, const State& state, bool address, std::vector<Reached>& found,
                std::vector<State>& next, std::set<uint32_t>& seen, std::set<std::string>& drivers,
-               std::vector<Reached>& pulled) const
+               std::set<std::string>& jumpers, std::vector<Reached>& pulled) const
     {
         const Part& part = *node.part;
         if (&part == &memory_)
@@ -180,6 +188,8 @@ private:
         const PartPin* partner = Partner(part, pin);
         if (!partner) {
             drivers.insert(part.reference + (part.value.empty() ? "" : " (" + part.value + ")"));
+            if (JumperPart(part))
+                jumpers.insert(part.reference);
             return;
         }
         const auto net = NetOf(part, *partner);

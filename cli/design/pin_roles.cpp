@@ -107,6 +107,15 @@ bool InvertingPart(const Part& part)
     return value.size() <= 32 && std::regex_match(value, kInverting);
 }
 
+bool JumperPart(const Part& part)
+{
+    const std::string value = Plain(part.value).text;
+    const bool named = (part.reference.starts_with("JP") || part.reference.starts_with("SW")) &&
+                       part.pins.size() <= 16;
+    return named || value.find("JUMPER") != std::string::npos ||
+           value.find("SWITCH") != std::string::npos || value.starts_with("SW_");
+}
+
 bool SeriesResistor(const Part& part)
 {
     return part.reference.starts_with("R") && part.reference.size() > 1 &&

@@ -46,6 +46,10 @@ bool LatchPart(const Part& part);
 // An inverting buffer, latch or register, by its value (74HC04, 74LS240...).
 bool InvertingPart(const Part& part);
 
+// A jumper, a jumper block or a switch: JP... or SW..., or a value that says
+// so. What it sets is the user's to choose.
+bool JumperPart(const Part& part);
+
 // A series resistor: a part named R... with two pins.
 bool SeriesResistor(const Part& part);
 

@@ -253,6 +253,20 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
          {"des broches de U2 ne se résolvent pas :\n  U2 A13 : ",
           "non connectée\n  U2 A14 (/BANK) : pilotée par U8 (GAL16V8) : une ligne de banque ou de "
           "logique que Ravelpin ne sait pas résoudre"}},
+        {"a pin set by a jumper, with a pull-down",
+         [] {
+             Board board = Base([](int k) { return k < 14; });
+             board.Add("R9", "10k", {"1", "2"});
+             board.Add("JP1", "Jumper_2_Open", {"1", "2"});
+             board.Connect("/A14SEL", {{"U2", "A14"}, {"R9", "1"}, {"JP1", "1"}});
+             board.Connect("GND", {{"R9", "2"}, {"U2", "GND"}});
+             board.Connect("VCC", {{"JP1", "2"}, {"U2", "VCC"}});
+             return board;
+         },
+         "",
+         "",
+         {"U2 A14 (/A14SEL) : réglée par JP1 (cavalier ou interrupteur) : une ligne que vous "
+          "devez choisir"}},
         {"two microcontroller lines on one net",
          [] {
              Board board = Base([](int k) { return k != 4; });
