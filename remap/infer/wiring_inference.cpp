@@ -2,10 +2,12 @@
 
 #include "line_exchanges.h"
 #include "line_statistics.h"
-#include "remap/wiring/capacity_table.h"
-#include "remap/wiring/line_weights.h"
 #include "wiring_from_counts.h"
 #include "wiring_refinement.h"
+
+#include "remap/image/image_conversion.h"
+#include "remap/wiring/capacity_table.h"
+#include "remap/wiring/line_weights.h"
 
 #include <algorithm>
 #include <map>
@@ -157,6 +159,19 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
         RefineWiring(seen, burnt, seenDifferences, inferred.faults, wiring, chip) <
             inferred.faults.flipped)
         inferred.faults = findFaults();
+    // Two versions of one program differ byte by byte where they differ, not
+    // through a wiring, and the straight wiring then explains more than any
+    // the counts suggest: what is reported is the best wiring tried.
+    if (inferred.faults.flipped > 0) {
+        size_t straight = 0;
+        for (size_t a = 0; a < seen.size(); ++a)
+            straight += seen[a] != burnt[a];
+        if (straight < inferred.faults.flipped) {
+            wiring = IdentityWiring(lines);
+            chip = Scramble(seen, wiring);
+            inferred.faults = findFaults();
+        }
+    }
 
     AddressExchanges exchanges(seen);
     inferred.addressGroups = InterchangeableGroups(

@@ -399,6 +399,20 @@ TEST(InferWiring, SaysHowMuchAnotherImageLeavesUnexplained)
     const Bytes seen = testing::PatternBytes(4096, 1);
     const Bytes other = testing::PatternBytes(4096, 2);
     EXPECT_GT(InferWiring(seen, other).faults.flipped, 4000u);
+
+    // Another version of the program, the same in one byte out of eight at
+    // the same addresses: the share reported is never below the straight
+    // wiring's.
+    std::mt19937 random(12);
+    Bytes version = RandomImage(4096, random);
+    for (size_t a = 0; a < version.size(); a += 8)
+        version[a] = seen[a];
+    size_t straight = 0;
+    for (size_t a = 0; a < seen.size(); ++a)
+        straight += seen[a] != version[a];
+    const InferredWiring found = InferWiring(seen, version);
+    EXPECT_FALSE(found.ExplainsReadBack());
+    EXPECT_LE(found.faults.flipped, straight);
 }
 
 TEST(ProbeImage, TellsEveryLineApartAndDependsOnlyOnTheSeed)
