@@ -34,12 +34,13 @@ int InferenceLines(const Options& options, const std::string& image)
                      " » ne la donne pas");
 }
 
-// The share of bytes explained, "99,8 %".
+// The share of bytes explained, "99,8 %", rounded down: a share short of
+// all is never shown as 100,0 %.
 std::string Share(size_t explained, size_t all)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f %%",
-                  100.0 * static_cast<double>(explained) / static_cast<double>(all));
+                  static_cast<double>(explained * 1000 / all) / 10.0);
     std::string share = text;
     std::replace(share.begin(), share.end(), '.', ',');
     return share;
@@ -72,9 +73,11 @@ int InferCommand(const Options& options, const std::function<void(const std::str
 
     const size_t all = burnt.bytes.Bytes().size();
     if (!found.ExplainsReadBack())
-        throw InputRefusal("aucun câblage n'explique « " + readBack +
-                           " » : le meilleur n'en explique que " +
-                           Share(all - found.faults.flipped, all) + " des octets");
+        throw InputRefusal("aucun câblage n'explique « " + readBack + " » : le meilleur laisse " +
+                           std::to_string(found.faults.flipped) + " octets sur " +
+                           std::to_string(all) + " inexpliqués (" +
+                           Share(all - found.faults.flipped, all) +
+                           " expliqués), trop pour décider chaque ligne");
     const std::string report = InferenceReport(found);
     const std::string doubt = DoubtSummary(found);
     if (!found.Decided()) {
