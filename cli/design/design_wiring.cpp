@@ -225,8 +225,9 @@ private:
         if (!added)
             return at->second;
         at->second.latch = LatchPart(part);
+        const bool singleGate = SingleGatePart(part);
         for (size_t n = 0; n < part.pins.size(); ++n) {
-            at->second.pins.push_back(PassThroughPin(part.pins[n]));
+            at->second.pins.push_back(PassThroughPin(part.pins[n], singleGate));
             if (const auto& pass = at->second.pins.back())
                 at->second.byChannel[pass->channel].push_back(n);
         }

@@ -60,7 +60,7 @@ std::optional<int> MemoryDataPin(std::string_view name)
     return Numbered(Plain(name).text, {"I/O", "IO", "DQ", "D", "Q", "O"});
 }
 
-std::optional<PassPin> PassThroughPin(const PartPin& pin)
+std::optional<PassPin> PassThroughPin(const PartPin& pin, bool singleGate)
 {
     static const std::regex kChannel("([0-9]{0,3})(D|Q|A|B|Y|I|O|IN|OUT)([0-9]{0,3})");
     const PlainName plain = Plain(pin.name);
@@ -68,8 +68,9 @@ std::optional<PassPin> PassThroughPin(const PartPin& pin)
     // The regex engine recurses per character: long names are no channel.
     if (plain.text.size() > 12 || !std::regex_match(plain.text, match, kChannel))
         return std::nullopt;
-    // A bare letter names a gate's input or output only within a unit.
-    if (match[1].length() == 0 && match[3].length() == 0 && pin.unit.empty())
+    // A bare letter names a gate's input or output only within a unit, or
+    // on a part of one gate.
+    if (match[1].length() == 0 && match[3].length() == 0 && pin.unit.empty() && !singleGate)
         return std::nullopt;
     return PassPin{std::string(pin.unit) + "|" + std::string(match[1]) + "|" +
                        std::string(match[3]),
@@ -99,10 +100,17 @@ bool LatchPart(const Part& part)
     return value.size() <= 32 && std::regex_match(value, kLatch);
 }
 
+bool SingleGatePart(const Part& part)
+{
+    static const std::regex kSingleGate(".*74[A-Z]*1G[0-9]+[A-Z0-9]*");
+    const std::string value = Plain(part.value).text;
+    return value.size() <= 32 && std::regex_match(value, kSingleGate);
+}
+
 bool InvertingPart(const Part& part)
 {
     static const std::regex kInverting(
-        ".*74[A-Z]*(04|05|06|14|19|240|540|563|564|2240|2540)[A-Z]*");
+        ".*74[A-Z]*(1G)?(04|05|06|14|19|240|540|563|564|2240|2540)[A-Z0-9]*");
     const std::string value = Plain(part.value).text;
     return value.size() <= 32 && std::regex_match(value, kInverting);
 }

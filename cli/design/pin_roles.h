@@ -28,12 +28,18 @@ std::optional<int> MemoryDataPin(std::string_view name);
 // A pin of a part that passes a signal through: a latch or register (Dn to
 // Qn), a buffer or transceiver (An to Bn or Yn), an inverter (A to Y, I to
 // O), each channel named by the digits around its letters and by its unit.
+// A bare letter (A, Y) names a channel only within a unit, or on a part of
+// one gate (74LVC1G04).
 struct PassPin {
     std::string channel;
     std::string letters;
     bool activeLow = false;
 };
-std::optional<PassPin> PassThroughPin(const PartPin& pin);
+std::optional<PassPin> PassThroughPin(const PartPin& pin, bool singleGate);
+
+// A 74-family part of one or two gates in a tiny package (74LVC1G04,
+// 74AHC1G14, 74LVC2G34), by its value.
+bool SingleGatePart(const Part& part);
 
 // Two pins of one part that pass one signal: the same channel, one side
 // each. A latch's outputs may be named O (D0 to O0, as some 74x573 symbols

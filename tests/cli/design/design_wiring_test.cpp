@@ -157,6 +157,17 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
          kStraight,
          kStraightData,
          {}},
+        {"through a one-gate inverter whose pins are A and Y",
+         [] {
+             Board board = Base([](int k) { return k != 14; });
+             board.Add("U6", "74LVC1G04", {"NC", "A", "GND", "Y", "VCC"});
+             board.Connect("/NA15", {{"U2", "A14"}, {"U6", "Y"}});
+             board.Connect("/A15", {{"U6", "A"}, {"U1", "A15"}});
+             return board;
+         },
+         "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,/A15",
+         kStraightData,
+         {}},
         {"through an inverter",
          [] {
              Board board = Base([](int k) { return k != 14; });
