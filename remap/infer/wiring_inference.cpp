@@ -1,5 +1,6 @@
 #include "wiring_inference.h"
 
+#include "alike_lines.h"
 #include "line_exchanges.h"
 #include "line_statistics.h"
 #include "wiring_from_counts.h"
@@ -159,6 +160,21 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
         RefineWiring(seen, burnt, seenDifferences, inferred.faults, wiring, chip) <
             inferred.faults.flipped)
         inferred.faults = findFaults();
+    // Lines above a small program that the counts cannot tell apart are
+    // placed by where the program lies, when that explains more.
+    if (inferred.faults.flipped > 0) {
+        BoardWiring placed = wiring;
+        if (PlaceAlikeLines(seen, burnt, seenDifferences, placed)) {
+            BoardWiring before = std::exchange(wiring, placed);
+            ImageBuffer beforeChip = std::exchange(chip, Scramble(seen, wiring));
+            ReadBackFaults beforeFaults = std::exchange(inferred.faults, findFaults());
+            if (inferred.faults.flipped >= beforeFaults.flipped) {
+                wiring = std::move(before);
+                chip = std::move(beforeChip);
+                inferred.faults = std::move(beforeFaults);
+            }
+        }
+    }
     // Two versions of one program differ byte by byte where they differ, not
     // through a wiring, and the straight wiring then explains more than any
     // the counts suggest: what is reported is the best wiring tried.

@@ -199,24 +199,30 @@ TEST(InferWiring, FindsAWiringThatBurnsTheSameChipAndExactlyTheLinesItCannotSepa
         }
 }
 
-// A small program at the start of a big chip, the rest erased (0xFF) or
-// cleared (0x00): the lines above the program only say where it lies, and
-// the few thousand pairs along the program's own lines are not a still pin.
+// A small program in a big chip, the rest erased (0xFF) or cleared (0x00):
+// the lines above the program only say where it lies, and the few thousand
+// pairs along the program's own lines are not a still pin. A program across
+// a boundary (0x400-0xBFF) sits on two lines whose counts match the others'.
 TEST(InferWiring, FindsTheWiringOfASmallProgramInABigChip)
 {
     std::mt19937 random(33);
     struct Case {
         size_t lines;
         size_t code;
+        size_t at;
         uint8_t fill;
     };
-    for (const Case c : {Case{16, 2048, 0xFF}, Case{18, 2048, 0x00}, Case{18, 4096, 0xFF},
-                         Case{18, 8192, 0x00}, Case{20, 2048, 0xFF}, Case{20, 7644, 0x00}}) {
+    for (const Case c :
+         {Case{16, 2048, 0, 0xFF}, Case{18, 2048, 0, 0x00}, Case{18, 4096, 0, 0xFF},
+          Case{18, 8192, 0, 0x00}, Case{20, 2048, 0, 0xFF}, Case{20, 7644, 0, 0x00},
+          Case{16, 2048, 0x400, 0xFF}, Case{18, 8192, 0x16200, 0xFF},
+          Case{20, 8192, 0x5A000, 0x00}}) {
         const std::string where = std::to_string(c.lines) + " lines, " + std::to_string(c.code) +
-                                  " bytes of code, fill " + std::to_string(c.fill);
+                                  " bytes of code at " + std::to_string(c.at) + ", fill " +
+                                  std::to_string(c.fill);
         Bytes seen(size_t{1} << c.lines, c.fill);
         const Bytes code = RandomImage(c.code, random);
-        std::copy(code.begin(), code.end(), seen.begin());
+        std::copy(code.begin(), code.end(), seen.begin() + static_cast<ptrdiff_t>(c.at));
         const BoardWiring truth = RandomWiring(c.lines, random);
         const Bytes burnt = Burn(seen, truth);
         const InferredWiring found = InferWiring(seen, burnt);
@@ -227,6 +233,29 @@ TEST(InferWiring, FindsTheWiringOfASmallProgramInABigChip)
             EXPECT_EQ(found.addressGroups, BurntGroups(seen, truth, false)) << where;
         }
     }
+}
+
+// The lines above a program across 0x400-0xBFF all count alike; two of them
+// cut it in two, and only where its bytes lie tells which: the counts' guess
+// put the second half in the wrong place.
+TEST(InferWiring, PlacesTheLinesAboveAProgramByWhereItLies)
+{
+    std::mt19937 random(2);
+    Bytes seen(size_t{1} << 16, 0xFF);
+    const Bytes code = RandomImage(2048, random);
+    std::copy(code.begin(), code.end(), seen.begin() + 0x400);
+    BoardWiring truth = IdentityWiring(16);
+    const int rows[16] = {12, 5, 3, 7, 8, 0, 6, 4, 1, 14, 15, 9, 13, 11, 2, 10};
+    std::copy(std::begin(rows), std::end(rows), truth.address.begin());
+    for (const size_t k : {3u, 7u, 11u, 12u, 13u, 14u, 15u})
+        truth.SetAddressInverted(k, true);
+    truth.data = {0, 2, 3, 4, 1, 6, 5, 7};
+    const Bytes burnt = Burn(seen, truth);
+    const InferredWiring found = InferWiring(seen, burnt);
+    EXPECT_EQ(found.faults.differing, 0u);
+    EXPECT_EQ(Burn(seen, found.wiring), burnt);
+    EXPECT_TRUE(found.Decided());
+    EXPECT_EQ(found.addressGroups, BurntGroups(seen, truth, false));
 }
 
 TEST(InferWiring, FindsTheTrueWiringOfLargeChips)
