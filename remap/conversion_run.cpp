@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <vector>
 
 namespace ravelpin {
@@ -58,7 +57,7 @@ ImageBuffer LoadSource(ByteReader& reader, const std::string& source, int32_t co
 {
     ReaderSource text(reader, source);
     LoadRules rules;
-    rules.lines = std::countr_zero(static_cast<uint32_t>(count));
+    rules.lines = *LinesForSize(static_cast<uint64_t>(count));
     const std::vector<uint8_t> head = ReadHead(text, rules.lines);
     if (const Format format = DetectFormat(head); format != Format::Binary)
         return LoadRecords(text, head, format, rules);
