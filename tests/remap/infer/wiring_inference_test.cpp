@@ -395,6 +395,13 @@ TEST(InferWiring, TellsAFaultyChipFromAnotherWiring)
                  chip[a] = chip[a | 0x20];
          },
          0, 0x20, 0, false},
+        {"stuck address pin and flipped bits",
+         [&](Bytes& chip) {
+             for (size_t a = 0; a < chip.size(); ++a)
+                 chip[a] = chip[a | 0x20];
+             flipBits(chip);
+         },
+         3, 0x20, 0, false},
     };
     std::mt19937 random(17);
     for (size_t lines : {12u, 15u}) {
