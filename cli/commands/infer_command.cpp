@@ -77,7 +77,8 @@ int InferCommand(const Options& options, const std::function<void(const std::str
                            std::to_string(found.faults.flipped) + " octets sur " +
                            std::to_string(all) + " inexpliqués (" +
                            Share(all - found.faults.flipped, all) +
-                           " expliqués), trop pour décider chaque ligne");
+                           " expliqués), trop pour décider chaque ligne" +
+                           StillPinsNote(found));
     const std::string report = InferenceReport(found);
     const std::string doubt = DoubtSummary(found);
     if (!found.Decided()) {

@@ -5,6 +5,9 @@
 
 #include "remap/records/hex_text.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace ravelpin::cli {
 
 namespace {
@@ -38,10 +41,30 @@ std::string GroupLines(char prefix, const std::vector<std::vector<int>>& groups)
 std::string StuckLines(const InferredWiring& found)
 {
     std::string text;
-    for (int pin : Bits(found.faults.stuckAddress))
-        text += "# broche A" + std::to_string(pin) +
+    const std::vector<int> still = Bits(found.stillPins | found.faults.stuckAddress);
+    if (still.size() == 1) {
+        text += "# broche A" + std::to_string(still.front()) +
                 " de la mémoire bloquée : elle ne change rien à la relecture ; "
                 "son inverseur reste incertain\n";
+    } else if (!still.empty()) {
+        // Which of them are stuck, and which line each receives, the
+        // read-back cannot tell.
+        std::vector<int> lines;
+        for (int pin : still)
+            lines.push_back(found.wiring.address[static_cast<size_t>(pin)]);
+        std::sort(lines.begin(), lines.end());
+        const auto stuck = static_cast<int>(still.size()) - std::popcount(found.freeLines);
+        text += "# broches " + PinList('A', still) + " de la mémoire : la relecture ne change ";
+        if (stuck >= static_cast<int>(still.size()))
+            text += "avec aucune, elles sont bloquées";
+        else
+            text += "avec aucune ; " +
+                    (stuck == 1 ? std::string("l'une d'elles est bloquée")
+                                : std::to_string(stuck) + " d'entre elles sont bloquées") +
+                    ", les autres reçoivent des lignes dont l'image ne dépend pas";
+        text += " ; les lignes " + PinList('A', lines) +
+                " leur vont dans un ordre et avec des inverseurs incertains\n";
+    }
     for (int pin : Bits(found.faults.stuckData)) {
         size_t line = 0;
         while (found.wiring.data[line] != pin)
@@ -60,7 +83,7 @@ std::string FaultyBytes(const InferredWiring& found, size_t size)
         return {};
     std::string text = "# " + std::to_string(faults.differing) + " octets sur " +
                        std::to_string(size) + " diffèrent de la relecture";
-    if (faults.stuckAddress || faults.stuckData)
+    if (faults.stuckAddress || faults.stuckData || found.stillPins)
         text += ", dont " + std::to_string(faults.flipped) + " hors des broches bloquées";
     text += " : mémoire ou support défectueux ?\n";
     if (!faults.firstFlipped.empty()) {
@@ -95,7 +118,7 @@ std::string InferenceReport(const InferredWiring& found)
 
 std::string DoubtSummary(const InferredWiring& found)
 {
-    if (found.faults.stuckAddress || found.faults.stuckData)
+    if (found.faults.stuckAddress || found.faults.stuckData || found.stillPins)
         return "des broches de la mémoire sont bloquées : le câblage reste incertain";
     if (!found.Decided())
         return std::to_string(found.faults.flipped) +
@@ -106,6 +129,14 @@ std::string DoubtSummary(const InferredWiring& found)
     if (!found.Certain())
         return "câblage trouvé, mais cette image ne distingue pas toutes les lignes";
     return {};
+}
+
+std::string StillPinsNote(const InferredWiring& found)
+{
+    if (!found.stillPins)
+        return {};
+    return " ; la relecture ne change avec aucune des broches " +
+           PinList('A', Bits(found.stillPins)) + " de la mémoire : sont-elles bloquées ?";
 }
 
 } // namespace ravelpin::cli

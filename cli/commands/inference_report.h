@@ -15,4 +15,9 @@ std::string InferenceReport(const InferredWiring& found);
 // What is in doubt, in one sentence; empty when nothing is.
 std::string DoubtSummary(const InferredWiring& found);
 
+// For a refusal: the pins along which the read-back does not vary, when
+// more do than the image explains ("; la relecture ne change avec aucune
+// des broches A2, A9 de la mémoire : sont-elles bloquées ?"); empty if none.
+std::string StillPinsNote(const InferredWiring& found);
+
 } // namespace ravelpin::cli

@@ -4,7 +4,6 @@
 #include "remap/image/image_conversion.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -39,50 +38,6 @@ int64_t ColumnDistance(const std::vector<int64_t>& shorter, const std::vector<in
             least[k] =
                 std::min<int64_t>(least[k], least[k - 1] + std::llabs(shorter[k - 1] - longer[i]));
     return least[shorter.size()];
-}
-
-// The pins along which the read-back hardly varies, stuck or not: they say
-// nothing of which line drives them, and are left to whichever line remains.
-struct StillPins {
-    uint32_t address = 0;
-    uint8_t data = 0;
-};
-
-// "Hardly" is measured against the image itself: a small program in a big
-// chip varies along its lines in a few thousand pairs of a million, and
-// those lines are not still. A pin is still where the read-back varies a
-// sixteenth as much as the image does where it varies least, and never more
-// than along one pair in 256.
-StillPins FindStillPins(const LineDifferences& seen, const LineDifferences& burnt, size_t size)
-{
-    const auto least = [&](const auto& values) {
-        int64_t fewest = static_cast<int64_t>(size) * static_cast<int64_t>(values.size());
-        for (const int64_t value : values)
-            if (value > 0)
-                fewest = std::min(fewest, value);
-        return fewest;
-    };
-    const auto perBit = [](const LineDifferences& differences) {
-        std::array<int64_t, 8> totals{};
-        for (const auto& row : differences.bits)
-            for (size_t bit = 0; bit < 8; ++bit)
-                totals[bit] += row[bit];
-        return totals;
-    };
-    const auto lines = static_cast<int64_t>(burnt.pairs.size());
-    const int64_t pairLimit =
-        std::min(static_cast<int64_t>(size / 256), least(seen.pairs) / 16);
-    const int64_t bitLimit =
-        std::min(lines * static_cast<int64_t>(size / 256), least(perBit(seen)) / 16);
-    StillPins still;
-    for (size_t k = 0; k < burnt.pairs.size(); ++k)
-        if (burnt.pairs[k] <= pairLimit)
-            still.address |= uint32_t{1} << k;
-    const std::array<int64_t, 8> perPin = perBit(burnt);
-    for (size_t pin = 0; pin < 8; ++pin)
-        if (perPin[pin] <= bitLimit)
-            still.data |= static_cast<uint8_t>(1u << pin);
-    return still;
 }
 
 // Data line j reads memory pin data[j]: matched on each bit's counts over
@@ -198,74 +153,39 @@ void InvertersFromBytes(std::span<uint8_t> chip, std::span<const uint8_t> burnt,
     }
 }
 
-// The half of an image where the line has the level, as an image of its own.
-std::vector<uint8_t> Half(std::span<const uint8_t> image, int line, size_t level)
-{
-    std::vector<uint8_t> half(image.size() / 2);
-    const size_t below = (size_t{1} << line) - 1;
-    for (size_t b = 0; b < half.size(); ++b)
-        half[b] = image[((b & ~below) << 1) | (level << line) | (b & below)];
-    return half;
-}
-
-// Memory pin k is stuck: the read-back is one half of the chip, twice. That
-// half is the image of the line driving pin k at one level: the line and
-// level whose half sets the data bits as often as the read-back does. The
-// two halves then give the other lines as a whole image would.
-BoardWiring WiringThroughHalf(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
-                              int lines, int k, uint8_t stillData)
-{
-    const auto n = static_cast<size_t>(lines);
-    const std::vector<uint8_t> burntHalf = Half(burnt, k, 0);
-    const BitCounts burntOnes = HighHalves(burntHalf, 0);
-    const BitCounts seenHalves = HighHalves(seen, lines);
-    const auto halfSize = static_cast<int64_t>(burntHalf.size());
-    int64_t least = std::numeric_limits<int64_t>::max();
-    int line = 0;
-    size_t level = 0;
-    for (size_t i = 0; i < n; ++i)
-        for (size_t v = 0; v < 2; ++v) {
-            std::vector<std::vector<int64_t>> cost(8, std::vector<int64_t>(8));
-            for (size_t j = 0; j < 8; ++j) {
-                const int64_t high = seenHalves[i][j];
-                const int64_t ones = v ? high : seenHalves[n][j] - high;
-                for (size_t pin = 0; pin < 8; ++pin)
-                    if (!(stillData & (1u << pin)))
-                        cost[j][pin] = std::min(std::llabs(burntOnes[0][pin] - ones),
-                                                std::llabs(burntOnes[0][pin] - (halfSize - ones)));
-            }
-            const std::vector<int> data = Assignment(cost);
-            int64_t total = 0;
-            for (size_t j = 0; j < 8; ++j)
-                total += cost[j][static_cast<size_t>(data[j])];
-            if (total < least) {
-                least = total;
-                line = static_cast<int>(i);
-                level = v;
-            }
-        }
-    const std::vector<uint8_t> seenHalf = Half(seen, line, level);
-    const BoardWiring half = SolveWiring(seenHalf, burntHalf, Differences(seenHalf, lines - 1),
-                                         Differences(burntHalf, lines - 1))
-                                 .wiring;
-    BoardWiring wiring = IdentityWiring(lines);
-    wiring.data = half.data;
-    wiring.dataInverted = half.dataInverted;
-    for (int q = 0; q < lines - 1; ++q) {
-        const int pin = q < k ? q : q + 1;
-        const int row = half.address[static_cast<size_t>(q)];
-        wiring.address[static_cast<size_t>(pin)] = row < line ? row : row + 1;
-        if (half.AddressInverted(static_cast<size_t>(q)))
-            wiring.SetAddressInverted(static_cast<size_t>(pin), true);
-    }
-    // Read at level 0, pin k showed the line at `level`: an inverter when 1.
-    wiring.address[static_cast<size_t>(k)] = line;
-    if (level)
-        wiring.SetAddressInverted(static_cast<size_t>(k), true);
-    return wiring;
-}
-
 } // namespace
+
+StillPins FindStillPins(const LineDifferences& seen, const LineDifferences& burnt, size_t size)
+{
+    const auto least = [&](const auto& values) {
+        int64_t fewest = static_cast<int64_t>(size) * static_cast<int64_t>(values.size());
+        for (const int64_t value : values)
+            if (value > 0)
+                fewest = std::min(fewest, value);
+        return fewest;
+    };
+    const auto perBit = [](const LineDifferences& differences) {
+        std::array<int64_t, 8> totals{};
+        for (const auto& row : differences.bits)
+            for (size_t bit = 0; bit < 8; ++bit)
+                totals[bit] += row[bit];
+        return totals;
+    };
+    const auto lines = static_cast<int64_t>(burnt.pairs.size());
+    const int64_t pairLimit =
+        std::min(static_cast<int64_t>(size / 256), least(seen.pairs) / 16);
+    const int64_t bitLimit =
+        std::min(lines * static_cast<int64_t>(size / 256), least(perBit(seen)) / 16);
+    StillPins still;
+    for (size_t k = 0; k < burnt.pairs.size(); ++k)
+        if (burnt.pairs[k] <= pairLimit)
+            still.address |= uint32_t{1} << k;
+    const std::array<int64_t, 8> perPin = perBit(burnt);
+    for (size_t pin = 0; pin < 8; ++pin)
+        if (perPin[pin] <= bitLimit)
+            still.data |= static_cast<uint8_t>(1u << pin);
+    return still;
+}
 
 SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
                          const LineDifferences& seenDifferences,
@@ -273,16 +193,6 @@ SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t>
 {
     const auto lines = static_cast<int>(seenDifferences.pairs.size());
     const StillPins still = FindStillPins(seenDifferences, burntDifferences, seen.size());
-    // One pin still where the image varies along every line: stuck.
-    const bool imageVaries = std::none_of(
-        seenDifferences.pairs.begin(), seenDifferences.pairs.end(),
-        [&](int64_t pairs) { return static_cast<size_t>(pairs) <= seen.size() / 256; });
-    if (imageVaries && std::has_single_bit(still.address) && lines > 2) {
-        BoardWiring wiring =
-            WiringThroughHalf(seen, burnt, lines, std::countr_zero(still.address), still.data);
-        ImageBuffer chip = Scramble(seen, wiring);
-        return {std::move(wiring), std::move(chip)};
-    }
     BoardWiring wiring = IdentityWiring(lines);
     MatchData(seenDifferences.bits, burntDifferences.bits, still, wiring);
     MatchAddress(seenDifferences.bits, burntDifferences.bits, still, wiring);

@@ -9,13 +9,24 @@
 
 namespace ravelpin {
 
+// The pins along which the read-back hardly varies, stuck or not: they say
+// nothing of which line drives them, and are left to whichever line remains.
+// "Hardly" is measured against the image itself: a small program in a big
+// chip varies along its lines in a few thousand pairs of a million, and
+// those lines are not still. A pin is still where the read-back varies a
+// sixteenth as much as the image does where it varies least, and never more
+// than along one pair in 256.
+struct StillPins {
+    uint32_t address = 0;
+    uint8_t data = 0;
+};
+StillPins FindStillPins(const LineDifferences& seen, const LineDifferences& burnt, size_t size);
+
 // The wiring that the line statistics of an image and of its read-back
 // point to: data lines matched on their counts over all lines, then address
 // lines bit by bit, then inverters from the halves and the bytes. A pin along
-// which the read-back does not vary is given the line left over; one such
-// pin, where the image varies along every line, is a stuck pin, and the
-// half of the chip it reads is solved on its own. Returns the wiring with
-// the chip it burns from seen.
+// which the read-back does not vary is given the line left over. Returns the
+// wiring with the chip it burns from seen.
 struct SolvedWiring {
     BoardWiring wiring;
     ImageBuffer chip;

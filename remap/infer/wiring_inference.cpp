@@ -3,6 +3,7 @@
 #include "alike_lines.h"
 #include "line_exchanges.h"
 #include "line_statistics.h"
+#include "stuck_pins.h"
 #include "wiring_from_counts.h"
 #include "wiring_refinement.h"
 
@@ -11,6 +12,7 @@
 #include "remap/wiring/line_weights.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -117,7 +119,8 @@ bool InferredWiring::ExplainsReadBack() const
 
 bool InferredWiring::Decided() const
 {
-    return faults.stuckAddress == 0 && faults.stuckData == 0 && ExplainsReadBack();
+    return faults.stuckAddress == 0 && faults.stuckData == 0 && stillPins == 0 &&
+           ExplainsReadBack();
 }
 
 bool InferredWiring::Certain() const
@@ -154,6 +157,30 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
         return FindFaults(chip.Bytes(), burnt, expectedVariation, burntVariation);
     };
     inferred.faults = findFaults();
+    // Another wiring replaces the one found when it explains more bytes.
+    const auto keepIfBetter = [&](BoardWiring other) {
+        ImageBuffer otherChip = Scramble(seen, other);
+        std::swap(wiring, other);
+        std::swap(chip, otherChip);
+        ReadBackFaults otherFaults = findFaults();
+        if (otherFaults.flipped < inferred.faults.flipped) {
+            inferred.faults = std::move(otherFaults);
+        } else {
+            wiring = std::move(other);
+            chip = std::move(otherChip);
+        }
+    };
+    // Pins stuck while the chip was read leave only a part of it to match:
+    // solved on that part, when that explains more.
+    const StillPins still = FindStillPins(seenDifferences, burntDifferences, seen.size());
+    uint32_t guess = 0;
+    for (size_t k = 0; k < n; ++k)
+        if (still.address & (uint32_t{1} << k))
+            guess |= uint32_t{1} << wiring.address[k];
+    if (inferred.faults.flipped > 0)
+        if (auto throughStuck = WiringThroughStuckPins(seen, burnt, seenDifferences, still.address,
+                                                       still.data, guess))
+            keepIfBetter(std::move(*throughStuck));
     // A few bytes left, or stuck pins, may hide lines the counts mistook.
     const bool stuck = inferred.faults.stuckAddress || inferred.faults.stuckData;
     if (inferred.faults.flipped > 0 && (stuck || inferred.faults.flipped <= seen.size() / 16) &&
@@ -164,30 +191,14 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
     // placed by where the program lies, when that explains more.
     if (inferred.faults.flipped > 0) {
         BoardWiring placed = wiring;
-        if (PlaceAlikeLines(seen, burnt, seenDifferences, placed)) {
-            BoardWiring before = std::exchange(wiring, placed);
-            ImageBuffer beforeChip = std::exchange(chip, Scramble(seen, wiring));
-            ReadBackFaults beforeFaults = std::exchange(inferred.faults, findFaults());
-            if (inferred.faults.flipped >= beforeFaults.flipped) {
-                wiring = std::move(before);
-                chip = std::move(beforeChip);
-                inferred.faults = std::move(beforeFaults);
-            }
-        }
+        if (PlaceAlikeLines(seen, burnt, seenDifferences, placed))
+            keepIfBetter(std::move(placed));
     }
     // Two versions of one program differ byte by byte where they differ, not
     // through a wiring, and the straight wiring then explains more than any
     // the counts suggest: what is reported is the best wiring tried.
-    if (inferred.faults.flipped > 0) {
-        size_t straight = 0;
-        for (size_t a = 0; a < seen.size(); ++a)
-            straight += seen[a] != burnt[a];
-        if (straight < inferred.faults.flipped) {
-            wiring = IdentityWiring(lines);
-            chip = Scramble(seen, wiring);
-            inferred.faults = findFaults();
-        }
-    }
+    if (inferred.faults.flipped > 0)
+        keepIfBetter(IdentityWiring(lines));
 
     AddressExchanges exchanges(seen);
     inferred.addressGroups = InterchangeableGroups(
@@ -211,6 +222,8 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
     for (size_t i = 0; i < n; ++i)
         if (seenDifferences.pairs[i] == 0)
             inferred.freeLines |= uint32_t{1} << i;
+    if (std::popcount(still.address) > std::popcount(inferred.freeLines))
+        inferred.stillPins = still.address;
     inferred.addressChoices = AddressChoices(wiring, seenDifferences, exchanges);
     inferred.dataChoices = DataChoices(wiring, values, seen.size());
     return inferred;

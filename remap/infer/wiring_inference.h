@@ -36,6 +36,11 @@ struct InferredWiring {
     // Microcontroller address lines the image does not depend on: whether
     // they pass an inverter makes no difference either.
     uint32_t freeLines = 0;
+    // Memory address pins along which the read-back does not vary, when
+    // they are more than the lines the image does not depend on: some were
+    // stuck while the chip was read, and the read-back cannot tell which,
+    // nor which of the lines left over each receives.
+    uint32_t stillPins = 0;
 
     // Every line either one the image cannot decide at all or decided by
     // more bytes than the flipped ones could account for, whatever their
@@ -43,7 +48,7 @@ struct InferredWiring {
     // Otherwise the read-back is another image, another capacity, or logic
     // in the path, not this wiring with a faulty chip.
     bool ExplainsReadBack() const;
-    // Explains the read-back, with no stuck pin.
+    // Explains the read-back, with no stuck or still pin.
     bool Decided() const;
     // Decided, with every byte explained and every line told apart.
     bool Certain() const;

@@ -319,6 +319,22 @@ TEST_F(CliTest, InferTellsAFaultyChipAndWritesNoDoubtfulWiring)
         << undecided.out;
     EXPECT_NE(undecided.err.find("« w2 » n'est pas écrit"), std::string::npos) << undecided.err;
     EXPECT_FALSE(std::filesystem::exists("w2"));
+
+    // Two address pins stuck while reading: both named, with the lines
+    // they receive, the rest solved.
+    Bytes quarter = ReadBytes("chip.bin");
+    for (size_t a = 0; a < quarter.size(); ++a)
+        quarter[a] = quarter[(a & ~size_t{0x204}) | 0x200];
+    WriteBytes("quarter.bin", quarter);
+    const auto halfRead = RunCli({"--infer", "image.bin", "quarter.bin"});
+    EXPECT_EQ(halfRead.status, 1);
+    EXPECT_NE(halfRead.out.find("# broches A2, A9 de la mémoire : la relecture ne change avec "
+                                "aucune, elles sont bloquées ; les lignes A0, A9 leur vont dans "
+                                "un ordre et avec des inverseurs incertains\n"),
+              std::string::npos)
+        << halfRead.out;
+    EXPECT_NE(halfRead.out.find("A0 = /A13 "), std::string::npos) << halfRead.out;
+    EXPECT_NE(halfRead.out.find("D4 = /D4 "), std::string::npos) << halfRead.out;
 }
 
 TEST_F(CliTest, ProbeImagesShowTheWholeWiring)
