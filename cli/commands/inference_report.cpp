@@ -76,6 +76,46 @@ std::string StuckLines(const InferredWiring& found)
     return text;
 }
 
+std::string HeldLines(const InferredWiring& found)
+{
+    std::string text;
+    std::vector<int> alike;
+    for (const HeldPin& held : found.heldPins) {
+        const auto k = static_cast<size_t>(held.pin);
+        const int entry = found.wiring.address[k];
+        if (held.lineAlike) {
+            alike.push_back(held.pin);
+            continue;
+        }
+        text += "# broche A" + std::to_string(held.pin) + " de la mémoire : ";
+        if (held.eitherLevel)
+            text += "la relecture ne change pas avec elle ; tenue à 0 ou à 1, la moitié de la "
+                    "mémoire qu'elle rend inaccessible copiant l'autre (convertissez avec "
+                    "--fill mirror), ou bloquée pendant la lecture";
+        else
+            text += std::string("tenue à ") + (entry == kTiedHigh ? "1 (VCC)" : "0 (GND)") +
+                    " ; la moitié de la mémoire qu'elle rend inaccessible tient " +
+                    ByteText(found.fill.value_or(0xFF)) +
+                    (found.fill == UnreachableFill(0xFF)
+                         ? std::string()
+                         : " (convertissez avec --fill " + ByteText(*found.fill) + ")");
+        text += "\n";
+    }
+    // Lines above the program: the read-back cannot tell them from pins
+    // held where each line would be low, and for this image both burn alike.
+    if (alike.size() == 1)
+        text += "# broche A" + std::to_string(alike.front()) +
+                " de la mémoire : ou tenue au niveau où sa ligne serait à 0 ; l'image n'a que "
+                "du remplissage où cette ligne est à 1, et la relecture ne distingue pas une "
+                "broche tenue d'une ligne\n";
+    else if (!alike.empty())
+        text += "# broches " + PinList('A', alike) +
+                " de la mémoire : ou tenues chacune au niveau où sa ligne serait à 0 ; l'image "
+                "n'a que du remplissage où l'une de ces lignes est à 1, et la relecture ne "
+                "distingue pas une broche tenue d'une ligne\n";
+    return text;
+}
+
 std::string FaultyBytes(const InferredWiring& found, size_t size)
 {
     const ReadBackFaults& faults = found.faults;
@@ -113,7 +153,7 @@ std::string InferenceReport(const InferredWiring& found)
         text += "# A" + std::to_string(line) +
                 " : cette image n'en dépend pas ; avec ou sans inverseur, la mémoire est la "
                 "même\n";
-    return text + StuckLines(found) + FaultyBytes(found, size_t{1} << found.wiring.lines);
+    return text + HeldLines(found) + StuckLines(found) + FaultyBytes(found, size_t{1} << found.wiring.lines);
 }
 
 std::string DoubtSummary(const InferredWiring& found)
@@ -126,6 +166,9 @@ std::string DoubtSummary(const InferredWiring& found)
     if (found.faults.differing > 0)
         return "câblage trouvé, mais " + std::to_string(found.faults.differing) +
                " octets de la relecture ne s'expliquent pas";
+    if (found.HeldInDoubt())
+        return "câblage trouvé, mais la relecture ne dit pas à quel niveau des broches sont "
+               "tenues";
     if (!found.Certain())
         return "câblage trouvé, mais cette image ne distingue pas toutes les lignes";
     return {};

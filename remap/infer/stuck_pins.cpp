@@ -1,12 +1,11 @@
 #include "stuck_pins.h"
 
-#include "least_cost_assignment.h"
+#include "image_parts.h"
 #include "wiring_from_counts.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdlib>
 #include <vector>
 
 namespace ravelpin {
@@ -27,18 +26,6 @@ struct HeldLines {
     int64_t distance = 0;
 };
 
-// The bytes of an image at the addresses where the mask's bits have the
-// given levels, in address order: an image of the other lines.
-std::vector<uint8_t> Part(std::span<const uint8_t> image, uint32_t mask, uint32_t levels)
-{
-    std::vector<uint8_t> part;
-    part.reserve(image.size() >> std::popcount(mask));
-    for (size_t a = 0; a < image.size(); ++a)
-        if ((a & mask) == levels)
-            part.push_back(image[a]);
-    return part;
-}
-
 std::vector<int> Bits(uint32_t mask)
 {
     std::vector<int> bits;
@@ -46,34 +33,6 @@ std::vector<int> Bits(uint32_t mask)
         if (mask & (uint32_t{1} << bit))
             bits.push_back(bit);
     return bits;
-}
-
-using Ones = std::array<int64_t, 8>;
-
-Ones OnesOf(std::span<const uint8_t> image)
-{
-    Ones ones{};
-    for (uint8_t byte : image)
-        for (size_t j = 0; j < 8; ++j)
-            ones[j] += (byte >> j) & 1;
-    return ones;
-}
-
-// How far a part of the image is from the read-back's part: each data line
-// given the pin whose ones, straight or inverted, come nearest its own.
-int64_t OnesDistance(const Ones& seen, const Ones& burnt, int64_t size, uint8_t stillData)
-{
-    std::vector<std::vector<int64_t>> cost(8, std::vector<int64_t>(8));
-    for (size_t j = 0; j < 8; ++j)
-        for (size_t pin = 0; pin < 8; ++pin)
-            if (!(stillData & (1u << pin)))
-                cost[j][pin] = std::min(std::llabs(burnt[pin] - seen[j]),
-                                        std::llabs(burnt[pin] - (size - seen[j])));
-    const std::vector<int> pins = Assignment(cost);
-    int64_t total = 0;
-    for (size_t j = 0; j < 8; ++j)
-        total += cost[j][static_cast<size_t>(pins[j])];
-    return total;
 }
 
 // Per level of the held lines (their bits packed in order), the ones of the
@@ -184,33 +143,18 @@ std::optional<BoardWiring> WiringThroughStuckPins(std::span<const uint8_t> seen,
                           return first.distance < second.distance;
                       });
 
-    const std::vector<int> pinsKept = Bits(~stillPins & ((uint32_t{1} << lines) - 1));
     const std::vector<int> stillList = Bits(stillPins);
     std::optional<BoardWiring> best;
     size_t fewest = 0;
     for (size_t c = 0; c < solved; ++c) {
         const HeldLines& choice = choices[c];
         const std::vector<uint8_t> seenPart = Part(seen, choice.lines | free, choice.levels);
-        SolvedWiring part = SolveWiring(seenPart, burntPart, Differences(seenPart, kept),
-                                        Differences(burntPart, kept));
-        size_t differing = 0;
-        for (size_t b = 0; b < burntPart.size(); ++b)
-            differing += part.chip.Bytes()[b] != burntPart[b];
-        if (best && differing >= fewest)
+        const PartWiring part = SolvePart(seenPart, burntPart, kept);
+        if (best && part.differing >= fewest)
             continue;
-        fewest = differing;
-        // The part's pins and lines are the kept ones, in order; each still
-        // pin is read at level 0, where a held line shows its level.
-        const std::vector<int> linesKept =
-            Bits(~(choice.lines | free) & ((uint32_t{1} << lines) - 1));
-        BoardWiring wiring = IdentityWiring(lines);
-        wiring.data = part.wiring.data;
-        wiring.dataInverted = part.wiring.dataInverted;
-        for (size_t q = 0; q < pinsKept.size(); ++q) {
-            const auto pin = static_cast<size_t>(pinsKept[q]);
-            wiring.address[pin] = linesKept[static_cast<size_t>(part.wiring.address[q])];
-            wiring.SetAddressInverted(pin, part.wiring.AddressInverted(q));
-        }
+        fewest = part.differing;
+        // Each still pin is read at level 0, where a held line shows its level.
+        BoardWiring wiring = WholeWiring(part.wiring, lines, stillPins, choice.lines | free);
         std::vector<int> stillLines = Bits(choice.lines);
         const std::vector<int> freeLines = Bits(free);
         stillLines.insert(stillLines.end(), freeLines.begin(), freeLines.end());

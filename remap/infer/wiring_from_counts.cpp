@@ -202,4 +202,14 @@ SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t>
     return {std::move(wiring), std::move(chip)};
 }
 
+PartWiring SolvePart(std::span<const uint8_t> seen, std::span<const uint8_t> burnt, int lines)
+{
+    SolvedWiring solved =
+        SolveWiring(seen, burnt, Differences(seen, lines), Differences(burnt, lines));
+    size_t differing = 0;
+    for (size_t b = 0; b < burnt.size(); ++b)
+        differing += solved.chip.Bytes()[b] != burnt[b];
+    return {std::move(solved.wiring), differing};
+}
+
 } // namespace ravelpin

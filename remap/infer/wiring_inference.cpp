@@ -1,6 +1,7 @@
 #include "wiring_inference.h"
 
 #include "alike_lines.h"
+#include "held_pins.h"
 #include "line_exchanges.h"
 #include "line_statistics.h"
 #include "stuck_pins.h"
@@ -27,6 +28,17 @@ int LinesOf(size_t size)
     if (const auto lines = LinesForSize(size))
         return *lines;
     throw std::invalid_argument("image size is not a power of two from 4 KiB to 16 MiB");
+}
+
+// The bit differences between the bytes of a chip one address pin apart.
+int64_t VariationAlong(std::span<const uint8_t> chip, size_t pin)
+{
+    int64_t variation = 0;
+    const size_t step = size_t{1} << pin;
+    for (size_t block = 0; block < chip.size(); block += 2 * step)
+        for (size_t a = block; a < block + step; ++a)
+            variation += std::popcount(static_cast<unsigned>(chip[a] ^ chip[a + step]));
+    return variation;
 }
 
 // Bytes changed by exchanging two address lines, each pair counted once.
@@ -58,6 +70,10 @@ std::vector<LineChoice> AddressChoices(const BoardWiring& wiring, const LineDiff
     const auto n = static_cast<size_t>(wiring.lines);
     for (size_t k = 0; k < n; ++k) {
         const int i = wiring.address[k];
+        if (i < 0) {
+            choices.emplace_back();
+            continue;
+        }
         const bool inverted = wiring.AddressInverted(k);
         LineChoice best{i, !inverted, 2 * static_cast<size_t>(seen.pairs[static_cast<size_t>(i)])};
         std::vector<int> others;
@@ -123,10 +139,16 @@ bool InferredWiring::Decided() const
            ExplainsReadBack();
 }
 
+bool InferredWiring::HeldInDoubt() const
+{
+    return std::any_of(heldPins.begin(), heldPins.end(),
+                       [](const HeldPin& held) { return held.eitherLevel; });
+}
+
 bool InferredWiring::Certain() const
 {
     return Decided() && faults.differing == 0 && addressGroups.empty() && dataGroups.empty() &&
-           freeLines == 0;
+           freeLines == 0 && !HeldInDoubt();
 }
 
 InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt)
@@ -149,26 +171,37 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
         std::vector<int64_t> expectedVariation(n);
         std::vector<int64_t> burntVariation(n);
         for (size_t k = 0; k < n; ++k) {
-            for (int64_t count : seenDifferences.bits[static_cast<size_t>(wiring.address[k])])
-                expectedVariation[k] += count;
+            if (wiring.address[k] < 0)
+                expectedVariation[k] = VariationAlong(chip.Bytes(), k);
+            else
+                for (int64_t count : seenDifferences.bits[static_cast<size_t>(wiring.address[k])])
+                    expectedVariation[k] += count;
             for (int64_t count : burntDifferences.bits[k])
                 burntVariation[k] += count;
         }
         return FindFaults(chip.Bytes(), burnt, expectedVariation, burntVariation);
     };
     inferred.faults = findFaults();
-    // Another wiring replaces the one found when it explains more bytes.
-    const auto keepIfBetter = [&](BoardWiring other) {
-        ImageBuffer otherChip = Scramble(seen, other);
+    // Another wiring replaces the one found when it explains more bytes, or
+    // as many with fewer stuck pins. Returns whether it did.
+    const auto keepIfBetter = [&](BoardWiring other, UnreachableFill fill = 0xFF) {
+        ImageBuffer otherChip = Scramble(seen, other, fill);
         std::swap(wiring, other);
         std::swap(chip, otherChip);
         ReadBackFaults otherFaults = findFaults();
-        if (otherFaults.flipped < inferred.faults.flipped) {
+        const auto stuckPins = [](const ReadBackFaults& faults) {
+            return std::popcount(faults.stuckAddress) + std::popcount(faults.stuckData);
+        };
+        if (otherFaults.flipped < inferred.faults.flipped ||
+            (otherFaults.flipped == inferred.faults.flipped &&
+             stuckPins(otherFaults) < stuckPins(inferred.faults))) {
             inferred.faults = std::move(otherFaults);
-        } else {
-            wiring = std::move(other);
-            chip = std::move(otherChip);
+            inferred.fill = fill;
+            return true;
         }
+        wiring = std::move(other);
+        chip = std::move(otherChip);
+        return false;
     };
     // Pins stuck while the chip was read leave only a part of it to match:
     // solved on that part, when that explains more.
@@ -199,6 +232,19 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
     // the counts suggest: what is reported is the best wiring tried.
     if (inferred.faults.flipped > 0)
         keepIfBetter(IdentityWiring(lines));
+    // A program padded to the size of its socket, whose pin above it is
+    // held at a level: the read-back shows the held pin where the half of
+    // the chip it keeps from the processor holds the fill, or a copy, rather
+    // than the image's padding. Otherwise, a line found on a pin may still
+    // be a pin held where the line is low.
+    const uint32_t padded = PaddedLines(seen, lines);
+    if (inferred.faults.flipped > 0 || inferred.faults.stuckAddress)
+        if (auto held = WiringWithHeldPin(seen, burnt, padded, burntDifferences))
+            if (keepIfBetter(std::move(held->wiring), held->fill))
+                inferred.heldPins.push_back(held->held);
+    if (inferred.fill == UnreachableFill(0xFF))
+        for (const HeldPin& held : HeldAlternatives(wiring, padded, chip.Bytes(), 0xFF))
+            inferred.heldPins.push_back(held);
 
     AddressExchanges exchanges(seen);
     inferred.addressGroups = InterchangeableGroups(
@@ -222,9 +268,25 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
     for (size_t i = 0; i < n; ++i)
         if (seenDifferences.pairs[i] == 0)
             inferred.freeLines |= uint32_t{1} << i;
-    if (std::popcount(still.address) > std::popcount(inferred.freeLines))
-        inferred.stillPins = still.address;
+    const uint32_t unheld = still.address & ~wiring.TiedPins();
+    if (std::popcount(unheld) > std::popcount(inferred.freeLines))
+        inferred.stillPins = unheld;
     inferred.addressChoices = AddressChoices(wiring, seenDifferences, exchanges);
+    // A held pin's closest other choice is the line it would otherwise
+    // receive, low where the pin is held.
+    for (const HeldPin& held : inferred.heldPins) {
+        const auto k = static_cast<size_t>(held.pin);
+        if (wiring.address[k] >= 0)
+            continue;
+        BoardWiring driven = wiring;
+        driven.address[k] = held.line;
+        driven.SetAddressInverted(k, wiring.address[k] == kTiedHigh);
+        const ImageBuffer drivenChip = Scramble(seen, driven);
+        size_t changes = 0;
+        for (size_t a = 0; a < chip.Bytes().size(); ++a)
+            changes += chip.Bytes()[a] != drivenChip.Bytes()[a];
+        inferred.addressChoices[k] = {held.line, wiring.address[k] == kTiedHigh, changes};
+    }
     inferred.dataChoices = DataChoices(wiring, values, seen.size());
     return inferred;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "held_pins.h"
 #include "read_back_faults.h"
 #include "remap/wiring/board_wiring.h"
 
@@ -25,6 +26,12 @@ struct InferredWiring {
     // shows beyond it.
     BoardWiring wiring;
     ReadBackFaults faults;
+    // What fills the half of the chip that a held pin of the wiring keeps
+    // from the processor (unset: a copy of the other half).
+    UnreachableFill fill = 0xFF;
+    // Pins held at a level in the wiring, and pins the wiring drives by a
+    // line that could be held instead.
+    std::vector<HeldPin> heldPins;
     // Per memory address pin Ak, and per microcontroller data line Dj.
     std::vector<LineChoice> addressChoices;
     std::array<LineChoice, 8> dataChoices{};
@@ -50,7 +57,12 @@ struct InferredWiring {
     bool ExplainsReadBack() const;
     // Explains the read-back, with no stuck or still pin.
     bool Decided() const;
-    // Decided, with every byte explained and every line told apart.
+    // Whether the read-back leaves the level of a held pin undecided. A line
+    // that could be a held pin is no doubt: for this image, both burn the
+    // same chip.
+    bool HeldInDoubt() const;
+    // Decided, with every byte explained, every line told apart and no held
+    // pin in doubt.
     bool Certain() const;
 };
 

@@ -337,6 +337,40 @@ TEST_F(CliTest, InferTellsAFaultyChipAndWritesNoDoubtfulWiring)
     EXPECT_NE(halfRead.out.find("D4 = /D4 "), std::string::npos) << halfRead.out;
 }
 
+// A program padded to its socket's size, the socket's top pin held high:
+// the held pin is found where only it explains the read-back, with the fill
+// the conversion needs, and its level left open where the halves are alike.
+TEST_F(CliTest, InferFindsAHeldTopPin)
+{
+    Bytes padded = PatternBytes(8192, 6);
+    padded.resize(16384, 0xFF);
+    WriteBytes("padded.bin", padded);
+    const std::vector<std::string> board{"-c", "16Ko",
+                                         "-a", "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A11,A10,A12,VCC",
+                                         "-d", "D0,D1,D2,D3,D4,D5,D7,D6"};
+    ASSERT_EQ(RunCli(With(board, {"-f", "0x00", "padded.bin", "zeros.bin"})).status, 0);
+    const auto zeros = RunCli({"--infer", "padded.bin", "zeros.bin", "--write-wiring", "w"});
+    EXPECT_EQ(zeros.status, 0) << zeros.err;
+    const std::string written = AsText(ReadBytes("w"));
+    EXPECT_NE(written.find("\nA13 = VCC "), std::string::npos) << written;
+    EXPECT_NE(written.find("# broche A13 de la mémoire : tenue à 1 (VCC) ; la moitié de la "
+                           "mémoire qu'elle rend inaccessible tient 0x00 (convertissez avec "
+                           "--fill 0x00)\n"),
+              std::string::npos)
+        << written;
+    ASSERT_EQ(RunCli({"--wiring", "w", "-f", "0x00", "padded.bin", "again.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("zeros.bin"));
+
+    ASSERT_EQ(RunCli(With(board, {"-f", "mirror", "padded.bin", "copied.bin"})).status, 0);
+    const auto copied = RunCli({"--infer", "padded.bin", "copied.bin", "--write-wiring", "w2"});
+    EXPECT_EQ(copied.status, 3) << copied.err;
+    EXPECT_NE(copied.err.find("la relecture ne dit pas à quel niveau des broches sont tenues"),
+              std::string::npos)
+        << copied.err;
+    ASSERT_EQ(RunCli({"--wiring", "w2", "-f", "mirror", "padded.bin", "again.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("copied.bin"));
+}
+
 TEST_F(CliTest, ProbeImagesShowTheWholeWiring)
 {
     ASSERT_EQ(RunCli({"--make-probe", "probe.hex", "-c", "8K", "--seed", "5"}).status, 0);

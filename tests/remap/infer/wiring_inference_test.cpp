@@ -485,6 +485,57 @@ TEST(InferWiring, SolvesTheRestAroundStuckAddressPins)
     }
 }
 
+// A program padded to twice its size for a socket whose top pin is held:
+// the chip's half that the pin keeps from the processor holds the fill, or a
+// copy. Where the read-back cannot tell a held pin from the line, it says
+// so; where only a held pin explains it, the wiring holds the pin.
+TEST(InferWiring, TellsAHeldTopPinWhereTheReadBackShowsIt)
+{
+    struct Case {
+        const char* name;
+        UnreachableFill fill;
+        int level;
+        uint8_t dataInverted;
+        bool lineAlike;
+        bool eitherLevel;
+    };
+    const Case cases[] = {
+        {"erased fill, held high", 0xFF, kTiedHigh, 0x00, true, false},
+        {"erased fill, held low", 0xFF, kTiedLow, 0x00, true, false},
+        {"erased fill, inverted data", 0xFF, kTiedHigh, 0x21, false, false},
+        {"zero fill", 0x00, kTiedLow, 0x00, false, false},
+        {"copied half", std::nullopt, kTiedHigh, 0x80, false, true},
+    };
+    std::mt19937 random(31);
+    const size_t lines = 14;
+    const size_t size = size_t{1} << lines;
+    Bytes seen = RandomImage(size, random);
+    std::fill(seen.begin() + size / 2, seen.end(), 0xFF);
+    for (const Case& c : cases) {
+        BoardWiring truth = RandomWiring(lines - 1, random);
+        truth.lines = static_cast<int>(lines);
+        truth.address.push_back(c.level);
+        truth.dataInverted = c.dataInverted;
+        const ImageBuffer chip = Scramble(seen, truth, c.fill);
+        const Bytes burnt(chip.Bytes().begin(), chip.Bytes().end());
+        const InferredWiring found = InferWiring(seen, burnt);
+
+        EXPECT_EQ(found.faults.differing, 0u) << c.name;
+        const ImageBuffer again = Scramble(seen, found.wiring, found.fill);
+        EXPECT_TRUE(std::equal(burnt.begin(), burnt.end(), again.Bytes().begin())) << c.name;
+        ASSERT_EQ(found.heldPins.size(), 1u) << c.name;
+        EXPECT_EQ(found.heldPins[0].pin, static_cast<int>(lines - 1)) << c.name;
+        EXPECT_EQ(found.heldPins[0].line, static_cast<int>(lines - 1)) << c.name;
+        EXPECT_EQ(found.heldPins[0].lineAlike, c.lineAlike) << c.name;
+        EXPECT_EQ(found.heldPins[0].eitherLevel, c.eitherLevel) << c.name;
+        EXPECT_EQ(found.HeldInDoubt(), c.eitherLevel) << c.name;
+        EXPECT_TRUE(found.Decided()) << c.name;
+        if (!c.lineAlike && !c.eitherLevel) {
+            EXPECT_EQ(found.wiring.address[lines - 1], c.level) << c.name;
+        }
+    }
+}
+
 TEST(InferWiring, SaysHowMuchAnotherImageLeavesUnexplained)
 {
     const Bytes seen = testing::PatternBytes(4096, 1);
