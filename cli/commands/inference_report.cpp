@@ -14,9 +14,13 @@ namespace {
 
 std::string ChoiceNote(char prefix, const LineChoice& choice)
 {
-    return "sinon " + EntryText(prefix, {choice.line, choice.inverted}) + " : " +
-           (choice.changes == 0 ? std::string("aucun octet ne changerait")
-                                : std::to_string(choice.changes) + " octets changeraient");
+    std::string note = "sinon " + EntryText(prefix, {choice.line, choice.inverted}) + " : " +
+                       (choice.changes == 0
+                            ? std::string("aucun octet ne changerait")
+                            : std::to_string(choice.changes) + " octets changeraient");
+    if (choice.unexplained)
+        note += ", " + std::to_string(*choice.unexplained) + " resteraient inexpliqués";
+    return note;
 }
 
 std::vector<int> Bits(uint32_t mask)

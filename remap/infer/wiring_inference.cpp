@@ -75,7 +75,7 @@ std::vector<LineChoice> AddressChoices(const BoardWiring& wiring, const LineDiff
             continue;
         }
         const bool inverted = wiring.AddressInverted(k);
-        LineChoice best{i, !inverted, 2 * static_cast<size_t>(seen.pairs[static_cast<size_t>(i)])};
+        LineChoice best{i, !inverted, 2 * static_cast<size_t>(seen.pairs[static_cast<size_t>(i)]), {}};
         std::vector<int> others;
         for (int other = 0; other < wiring.lines; ++other)
             if (other != i)
@@ -92,7 +92,7 @@ std::vector<LineChoice> AddressChoices(const BoardWiring& wiring, const LineDiff
             for (bool mirrored : {false, true}) {
                 const size_t changes = exchanges.Changes(i, others[o], mirrored);
                 if (changes < best.changes)
-                    best = {others[o], inverted != mirrored, changes};
+                    best = {others[o], inverted != mirrored, changes, {}};
             }
         choices.push_back(best);
     }
@@ -107,7 +107,7 @@ std::array<LineChoice, 8> DataChoices(const BoardWiring& wiring,
     std::array<LineChoice, 8> choices;
     for (size_t j = 0; j < 8; ++j) {
         const bool inverted = wiring.DataInverted(j);
-        choices[j] = {wiring.data[j], !inverted, size};
+        choices[j] = {wiring.data[j], !inverted, size, {}};
         for (size_t other = 0; other < 8; ++other)
             for (bool mirrored : {false, true}) {
                 if (other == j)
@@ -116,10 +116,46 @@ std::array<LineChoice, 8> DataChoices(const BoardWiring& wiring,
                                                            static_cast<int>(other), mirrored);
                 const bool otherInverted = wiring.DataInverted(other);
                 if (changes < choices[j].changes)
-                    choices[j] = {wiring.data[other], otherInverted != mirrored, changes};
+                    choices[j] = {wiring.data[other], otherInverted != mirrored, changes, {}};
             }
     }
     return choices;
+}
+
+// The wiring that an address pin's closest other choice gives.
+BoardWiring AddressAlternative(BoardWiring wiring, size_t k, const LineChoice& choice)
+{
+    const bool inverted = wiring.AddressInverted(k);
+    if (choice.line == wiring.address[k]) {
+        wiring.SetAddressInverted(k, !inverted);
+        return wiring;
+    }
+    const auto k2 = static_cast<size_t>(
+        std::find(wiring.address.begin(), wiring.address.end(), choice.line) -
+        wiring.address.begin());
+    std::swap(wiring.address[k], wiring.address[k2]);
+    if (choice.inverted != inverted) {
+        wiring.SetAddressInverted(k, !wiring.AddressInverted(k));
+        wiring.SetAddressInverted(k2, !wiring.AddressInverted(k2));
+    }
+    return wiring;
+}
+
+// The wiring that a data line's closest other choice gives.
+BoardWiring DataAlternative(BoardWiring wiring, size_t j, const LineChoice& choice)
+{
+    const bool inverted = wiring.DataInverted(j);
+    if (choice.line == wiring.data[j]) {
+        wiring.SetDataInverted(j, !inverted);
+        return wiring;
+    }
+    const auto other = static_cast<size_t>(
+        std::find(wiring.data.begin(), wiring.data.end(), choice.line) - wiring.data.begin());
+    const bool mirrored = wiring.DataInverted(other) != choice.inverted;
+    std::swap(wiring.data[j], wiring.data[other]);
+    wiring.SetDataInverted(j, choice.inverted);
+    wiring.SetDataInverted(other, inverted != mirrored);
+    return wiring;
 }
 
 } // namespace
@@ -127,7 +163,8 @@ std::array<LineChoice, 8> DataChoices(const BoardWiring& wiring,
 bool InferredWiring::ExplainsReadBack() const
 {
     const auto decided = [&](const LineChoice& choice) {
-        return choice.changes == 0 || choice.changes > 2 * faults.flipped;
+        return choice.changes == 0 || choice.changes > 2 * faults.flipped ||
+               choice.unexplained.value_or(0) > 2 * faults.flipped;
     };
     return std::all_of(addressChoices.begin(), addressChoices.end(), decided) &&
            std::all_of(dataChoices.begin(), dataChoices.end(), decided);
@@ -285,9 +322,29 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
         size_t changes = 0;
         for (size_t a = 0; a < chip.Bytes().size(); ++a)
             changes += chip.Bytes()[a] != drivenChip.Bytes()[a];
-        inferred.addressChoices[k] = {held.line, wiring.address[k] == kTiedHigh, changes};
+        inferred.addressChoices[k] = {held.line, wiring.address[k] == kTiedHigh, changes, {}};
     }
     inferred.dataChoices = DataChoices(wiring, values, seen.size());
+    // Where the bytes a choice changes are too few to outweigh the flipped
+    // ones on their own, what it leaves of the read-back decides.
+    const size_t flipped = inferred.faults.flipped;
+    const auto measure = [&](LineChoice& choice, const BoardWiring& other) {
+        if (choice.changes == 0 || choice.changes > 2 * flipped)
+            return;
+        const ImageBuffer otherChip = Scramble(seen, other, inferred.fill);
+        size_t unexplained = 0;
+        for (size_t a = 0; a < burnt.size(); ++a)
+            unexplained += otherChip.Bytes()[a] != burnt[a];
+        choice.unexplained = unexplained;
+    };
+    if (flipped > 0 && !inferred.faults.stuckAddress && !inferred.faults.stuckData) {
+        for (size_t k = 0; k < n; ++k)
+            if (wiring.address[k] >= 0)
+                measure(inferred.addressChoices[k],
+                        AddressAlternative(wiring, k, inferred.addressChoices[k]));
+        for (size_t j = 0; j < 8; ++j)
+            measure(inferred.dataChoices[j], DataAlternative(wiring, j, inferred.dataChoices[j]));
+    }
     return inferred;
 }
 

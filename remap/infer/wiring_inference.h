@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct LineChoice {
     int line = 0; // the microcontroller line of an address pin, the memory pin of a data line
     bool inverted = false;
     size_t changes = 0;
+    // Where the changes alone are too few to outweigh the flipped bytes of
+    // the read-back: how many bytes of it this choice leaves unexplained.
+    std::optional<size_t> unexplained;
 };
 
 // What the comparison of an image with a chip read back tells of the wiring.
@@ -51,7 +55,9 @@ struct InferredWiring {
 
     // Every line either one the image cannot decide at all or decided by
     // more bytes than the flipped ones could account for, whatever their
-    // share: a worn chip with many flipped bytes still shows its wiring.
+    // share: its closest other choice changes more than twice as many bytes,
+    // or leaves more than twice as many unexplained. A worn chip with many
+    // flipped bytes still shows its wiring.
     // Otherwise the read-back is another image, another capacity, or logic
     // in the path, not this wiring with a faulty chip.
     bool ExplainsReadBack() const;

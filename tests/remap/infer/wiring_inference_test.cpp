@@ -1,4 +1,4 @@
-#include "random_permutation.h"
+#include "inference_images.h"
 #include "remap/image/image_conversion.h"
 #include "remap/infer/probe_image.h"
 #include "remap/infer/wiring_inference.h"
@@ -16,63 +16,12 @@
 namespace ravelpin {
 namespace {
 
+using testing::Burn;
 using testing::Bytes;
-
-BoardWiring RandomWiring(size_t lines, std::mt19937& random)
-{
-    BoardWiring wiring = IdentityWiring(static_cast<int>(lines));
-    wiring.address = testing::RandomPermutation(lines, random);
-    std::shuffle(wiring.data.begin(), wiring.data.end(), random);
-    wiring.addressInverted = static_cast<uint32_t>(random()) & ((1u << lines) - 1);
-    wiring.dataInverted = static_cast<uint8_t>(random());
-    return wiring;
-}
-
-Bytes Burn(const Bytes& seen, const BoardWiring& wiring)
-{
-    const ImageBuffer burnt = Scramble(seen, wiring);
-    return {burnt.Bytes().begin(), burnt.Bytes().end()};
-}
-
-Bytes RandomImage(size_t size, std::mt19937& random)
-{
-    Bytes image(size);
-    for (uint8_t& byte : image)
-        byte = static_cast<uint8_t>(random());
-    return image;
-}
-
-// Code, text and tables in the first part of the chip, erased bytes after.
-Bytes FirmwareImage(size_t size, std::mt19937& random)
-{
-    Bytes image(size, 0xFF);
-    const size_t used = size / (2 + random() % 12);
-    static const uint8_t kOpcodes[] = {0x00, 0x20, 0x4C, 0xA9, 0x85, 0xD0, 0xE8, 0x60,
-                                       0x8D, 0xAD, 0xC9, 0xF0, 0x18, 0x69, 0x02, 0x03};
-    std::geometric_distribution<int> common(0.3);
-    const std::string text = "ERREUR DE SOMME\0Ravelpin 1.0\0PRET\0";
-    size_t a = 0;
-    while (a < used) {
-        switch (random() % 4) {
-        case 0: // a table of 16-bit addresses, low byte first
-            for (auto entry = static_cast<unsigned>(0x8000 + (random() % 256) * 16);
-                 a + 1 < used && entry % 64; entry += 3, a += 2) {
-                image[a] = static_cast<uint8_t>(entry);
-                image[a + 1] = static_cast<uint8_t>(entry >> 8);
-            }
-            break;
-        case 1:
-            for (size_t c = 0; c < text.size() && a < used; ++c)
-                image[a++] = static_cast<uint8_t>(text[c]);
-            break;
-        default:
-            for (int n = 0; n < 64 && a < used; ++n)
-                image[a++] = random() % 4 ? kOpcodes[std::min(common(random), 15)]
-                                          : static_cast<uint8_t>(random());
-        }
-    }
-    return image;
-}
+using testing::Exchanged;
+using testing::FirmwareImage;
+using testing::RandomImage;
+using testing::RandomWiring;
 
 // Random bytes made alike under some exchanges of lines: lines 3 and 7 trade
 // places unseen, lines 1 and 9 trade places inverted unseen, the top line
@@ -96,16 +45,6 @@ Bytes SymmetricImage(size_t size, std::mt19937& random)
     std::copy(image.begin(), image.begin() + static_cast<ptrdiff_t>(size / 2),
               image.begin() + static_cast<ptrdiff_t>(size / 2));
     return image;
-}
-
-// The wiring with the lines of pins k and k2 exchanged, the pins keeping
-// their inverters; mirrored, both inverters flipped too.
-BoardWiring Exchanged(BoardWiring wiring, size_t k, size_t k2, bool mirrored)
-{
-    std::swap(wiring.address[k], wiring.address[k2]);
-    if (mirrored)
-        wiring.addressInverted ^= (1u << k) | (1u << k2);
-    return wiring;
 }
 
 BoardWiring DataExchanged(BoardWiring wiring, size_t j, size_t j2, bool mirrored)
@@ -316,22 +255,41 @@ TEST(InferWiring, SaysTrulyWhatTheClosestOtherChoiceChanges)
     }
 }
 
-// A line is decided only when its closest other choice changes more than
-// twice the bytes the faults flipped: each flipped byte could have been one
-// that choice changes, in either image.
+// A line is decided when its closest other choice changes more than twice
+// the bytes the faults flipped, or leaves more than twice as many of the
+// read-back unexplained: the wiring found then needs far fewer faulty bytes.
+// Exchanging lines 4 and 5 of this image changes 4 bytes: flipped bytes
+// elsewhere leave it decided, flipped bytes that read as that exchange's do
+// not.
 TEST(InferWiring, DecidesALineOnlyBeyondTwiceTheFlippedBytes)
 {
     std::mt19937 random(3);
     const Bytes seen = SymmetricImage(4096, random);
     const BoardWiring truth = IdentityWiring(12);
-    for (const auto& [flips, decided] : {std::pair{1, true}, std::pair{2, false}}) {
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> spoil;
+        size_t flipped;
+        bool decided;
+    };
+    const Case cases[] = {
+        {"one flipped byte", [](Bytes& chip) { chip[0x801] ^= 0x01; }, 1, true},
+        {"two flipped bytes elsewhere",
+         [](Bytes& chip) {
+             chip[0x801] ^= 0x01;
+             chip[0x841] ^= 0x01;
+         },
+         2, true},
+        {"two bytes read as the exchange burns them",
+         [&](Bytes& chip) { std::swap(chip[0x10], chip[0x20]); }, 2, false},
+    };
+    for (const Case& c : cases) {
         Bytes burnt = Burn(seen, truth);
-        for (int f = 0; f < flips; ++f)
-            burnt[static_cast<size_t>(0x801 + 0x40 * f)] ^= 0x01;
+        c.spoil(burnt);
         const InferredWiring found = InferWiring(seen, burnt);
-        ASSERT_EQ(found.faults.flipped, static_cast<size_t>(flips));
-        ASSERT_EQ(found.addressChoices[4].changes, 4u);
-        EXPECT_EQ(found.Decided(), decided) << flips << " flipped";
+        ASSERT_EQ(found.faults.flipped, c.flipped) << c.name;
+        ASSERT_EQ(found.addressChoices[4].changes, 4u) << c.name;
+        EXPECT_EQ(found.Decided(), c.decided) << c.name;
     }
 }
 
@@ -356,6 +314,25 @@ TEST(InferWiring, ExplainsAReadBackWhoseEveryLineOutweighsTheFlippedBytes)
 
     const InferredWiring other = InferWiring(seen, RandomImage(4096, random));
     EXPECT_FALSE(other.ExplainsReadBack());
+
+    // Two data bits that differ in 150 bytes only: exchanging their lines
+    // changes fewer bytes than twice the flipped ones, yet leaves many more
+    // unexplained than the wiring found does. The lines are decided.
+    Bytes alike = RandomImage(4096, random);
+    for (size_t a = 0; a < alike.size(); ++a) {
+        const uint8_t bit1 = (alike[a] >> 1) & 1;
+        alike[a] = static_cast<uint8_t>((alike[a] & ~0x04) | (bit1 << 2));
+    }
+    for (size_t a = 0; a < 150; ++a)
+        alike[a * 27] ^= 0x04;
+    Bytes worn2 = Burn(alike, truth);
+    for (size_t f = 0; f < 100; ++f)
+        worn2[f * 37 + 5] ^= 0x80;
+    const InferredWiring close = InferWiring(alike, worn2);
+    ASSERT_EQ(close.faults.flipped, 100u);
+    EXPECT_TRUE(close.ExplainsReadBack());
+    EXPECT_EQ(close.wiring.data, truth.data);
+    EXPECT_GT(close.dataChoices[1].unexplained.value_or(0), 200u);
 }
 
 struct Fault {
