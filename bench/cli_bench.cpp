@@ -7,7 +7,8 @@
 //   same, with each process's peak memory as the counter peak_MiB;
 // - srec_cat's bit-reverse filter over 16 MiB, a whole-image job of its own;
 // - --infer on 16 MiB against the chip burnt through 24 scrambled lines, a
-//   third of them and two data lines inverted, beside reading both files;
+//   third of them and two data lines inverted, for a random image and for
+//   32 KiB of code at 0 of an erased chip, beside reading both files;
 // - --from-netlist on a generated 50 MB design in each format the CLI
 //   reads, beside counting the file's lines, with the peak memory over the
 //   file's size as the counter peak_per_file.
@@ -35,8 +36,8 @@ namespace {
 constexpr size_t k16MiB = size_t{16} << 20;
 
 // Runs a program found on the PATH or by its path, waits for it, and returns
-// its peak memory in KiB.
-long Run(std::vector<std::string> words)
+// its peak memory in KiB. Any exit status but `status` is a failure.
+long Run(std::vector<std::string> words, int status = 0)
 {
     std::vector<char*> argv;
     for (auto& word : words)
@@ -45,10 +46,10 @@ long Run(std::vector<std::string> words)
     pid_t child = 0;
     if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start " + words[0]);
-    int status = 0;
+    int result = 0;
     rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    ::wait4(child, &result, 0, &usage);
+    if (!WIFEXITED(result) || WEXITSTATUS(result) != status)
         throw std::runtime_error(words[0] + " failed");
     return usage.ru_maxrss;
 }
@@ -88,16 +89,17 @@ std::vector<std::string> Ravelpin(size_t size, const std::string& source,
             destination};
 }
 
-// Times command on an image of size bytes; prepare runs once before.
+// Times command on an image of size bytes; prepare runs once before. The
+// command is to exit with `status`.
 void Measure(benchmark::State& state, size_t size, const std::vector<std::string>& command,
-             const std::vector<std::string>& prepare = {})
+             const std::vector<std::string>& prepare = {}, int status = 0)
 {
     ravelpin::bench::BenchFolder folder(size);
     if (!prepare.empty())
         Run(prepare);
-    long peak = Run(command); // the first run warms the page cache
+    long peak = Run(command, status); // the first run warms the page cache
     for (auto _ : state)
-        peak = std::max(peak, Run(command));
+        peak = std::max(peak, Run(command, status));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
 }
@@ -184,6 +186,28 @@ void BM_RavelpinCliInfer(benchmark::State& state)
             kBurnWithInverters);
 }
 BENCHMARK(BM_RavelpinCliInfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 32 KiB of real machine code (this program's own, from 64 KiB into its
+// file) at 0 of an erased 16 MiB chip: the lines above the code carry only
+// the erased bytes, so the wiring found names them alike (status 3).
+std::vector<std::string> FirmwareThenBurn()
+{
+    std::string burn;
+    for (const std::string& word : kBurnWithInverters)
+        burn += (burn.empty() ? "" : " ") + word;
+    return {"sh", "-c",
+            "{ dd if=" RAVELPIN_CLI " bs=4096 skip=16 count=8 2>/dev/null; "
+            "head -c " + std::to_string(k16MiB - 32768) + " /dev/zero | tr '\\0' '\\377'; } "
+            "> image.bin && " + burn};
+}
+
+void BM_RavelpinCliInferFirmware(benchmark::State& state)
+{
+    Measure(state, k16MiB,
+            {RAVELPIN_CLI, "--infer", "image.bin", "burn.bin", "--write-wiring", "found.wiring"},
+            FirmwareThenBurn(), 3);
+}
+BENCHMARK(BM_RavelpinCliInferFirmware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadBothFiles(benchmark::State& state)
 {

@@ -1,8 +1,48 @@
 #include "line_exchanges.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ravelpin {
+
+namespace {
+
+uint64_t Word(const uint8_t* bytes)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+constexpr uint64_t kLanes = 0x0101010101010101ull;
+
+// A byte of 0x01 in each lane of x that is not zero.
+uint64_t NonzeroLanes(uint64_t x)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return (((x & kLow7) + kLow7) | x) >> 7 & kLanes;
+}
+
+// How many lanes hold 0x01, the rest being zero: their sum lands in the top
+// lane (machines without a population count instruction call a function).
+size_t LaneCount(uint64_t lanes)
+{
+    return static_cast<size_t>((lanes * kLanes) >> 56);
+}
+
+// How many of n bytes differ between a and b, eight at a time.
+size_t DifferingBytes(const uint8_t* a, const uint8_t* b, size_t n)
+{
+    size_t differing = 0;
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8)
+        differing += LaneCount(NonzeroLanes(Word(a + k) ^ Word(b + k)));
+    for (; k < n; ++k)
+        differing += a[k] != b[k];
+    return differing;
+}
+
+} // namespace
 
 size_t AddressExchangeChanges(std::span<const uint8_t> image, int i, int j, bool mirrored)
 {
@@ -14,13 +54,39 @@ size_t AddressExchangeChanges(std::span<const uint8_t> image, int i, int j, bool
     const size_t first = mirrored ? 0 : high;
     const size_t second = mirrored ? low + high : low;
     size_t differing = 0;
-    for (size_t block = 0; block < image.size(); block += 2 * high)
-        for (size_t run = block; run < block + high; run += 2 * low) {
-            const uint8_t* a = image.data() + run + first;
-            const uint8_t* b = image.data() + run + second;
-            for (size_t k = 0; k < low; ++k)
-                differing += a[k] != b[k];
+    if (low >= 8) {
+        for (size_t block = 0; block < image.size(); block += 2 * high)
+            for (size_t run = block; run < block + high; run += 2 * low)
+                differing += DifferingBytes(image.data() + run + first,
+                                            image.data() + run + second, low);
+        return 2 * differing;
+    }
+    // Runs shorter than a word: each word of the image compared whole with
+    // the word its partners start, keeping the lanes that start a run.
+    uint64_t lanes = 0;
+    for (size_t m = 0; m < 8; ++m)
+        if ((m & low) == 0 && (high >= 8 || (m & high) == first))
+            lanes |= uint64_t{1} << (8 * m);
+    // Partners lie at a fixed distance, below when the exchange is straight.
+    const auto distance = static_cast<ptrdiff_t>(second) - static_cast<ptrdiff_t>(first);
+    const auto size = static_cast<ptrdiff_t>(image.size());
+    const size_t wordHigh = high >= 8 ? high : 0;
+    const size_t wordFirst = high >= 8 ? first : 0;
+    for (ptrdiff_t word = 0; word < size; word += 8) {
+        if ((static_cast<size_t>(word) & wordHigh) != wordFirst)
+            continue;
+        const ptrdiff_t partner = word + distance;
+        if (partner >= 0 && partner + 8 <= size) {
+            differing += LaneCount(
+                NonzeroLanes(Word(image.data() + word) ^ Word(image.data() + partner)) & lanes);
+            continue;
         }
+        // A word at either end: its lanes that start a run, one by one.
+        for (ptrdiff_t m = 0; m < 8; ++m)
+            if (lanes & (uint64_t{1} << (8 * m)))
+                differing += image[static_cast<size_t>(word + m)] !=
+                             image[static_cast<size_t>(partner + m)];
+    }
     return 2 * differing;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <future>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace ravelpin {
@@ -27,5 +29,15 @@ int64_t RowDistance(const std::array<int64_t, 8>& first, const std::array<int64_
 // For each address line i and data bit j: how many bytes whose address has
 // line i high have bit j set; and, last, per data bit, how many bytes in all.
 BitCounts HighHalves(std::span<const uint8_t> image, int lines);
+
+// One count of an image and of its read-back, the read-back's on a thread of
+// its own: the two take the same time.
+template <typename Count>
+auto OfBoth(const Count& count, std::span<const uint8_t> seen, std::span<const uint8_t> burnt)
+{
+    auto burntCount = std::async(std::launch::async, [&] { return count(burnt); });
+    auto seenCount = count(seen);
+    return std::pair{std::move(seenCount), burntCount.get()};
+}
 
 } // namespace ravelpin

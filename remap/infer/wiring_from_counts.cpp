@@ -81,8 +81,8 @@ void InvertersFromHalves(std::span<const uint8_t> seen, std::span<const uint8_t>
 {
     const int lines = wiring.lines;
     const auto n = static_cast<size_t>(lines);
-    const BitCounts seenHalves = HighHalves(seen, lines);
-    const BitCounts burntHalves = HighHalves(burnt, lines);
+    const auto [seenHalves, burntHalves] = OfBoth(
+        [&](std::span<const uint8_t> image) { return HighHalves(image, lines); }, seen, burnt);
     const auto all = static_cast<int64_t>(seen.size());
     for (size_t j = 0; j < 8; ++j) {
         const int64_t seenOnes = seenHalves[n][j];
@@ -204,8 +204,9 @@ SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t>
 
 PartWiring SolvePart(std::span<const uint8_t> seen, std::span<const uint8_t> burnt, int lines)
 {
-    SolvedWiring solved =
-        SolveWiring(seen, burnt, Differences(seen, lines), Differences(burnt, lines));
+    const auto [seenDifferences, burntDifferences] = OfBoth(
+        [&](std::span<const uint8_t> image) { return Differences(image, lines); }, seen, burnt);
+    SolvedWiring solved = SolveWiring(seen, burnt, seenDifferences, burntDifferences);
     size_t differing = 0;
     for (size_t b = 0; b < burnt.size(); ++b)
         differing += solved.chip.Bytes()[b] != burnt[b];

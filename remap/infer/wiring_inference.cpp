@@ -194,8 +194,8 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
         throw std::invalid_argument("the image and the read-back differ in size");
     const int lines = LinesOf(seen.size());
     const auto n = static_cast<size_t>(lines);
-    const LineDifferences seenDifferences = Differences(seen, lines);
-    const LineDifferences burntDifferences = Differences(burnt, lines);
+    const auto [seenDifferences, burntDifferences] = OfBoth(
+        [&](std::span<const uint8_t> image) { return Differences(image, lines); }, seen, burnt);
 
     InferredWiring inferred;
     BoardWiring& wiring = inferred.wiring;
