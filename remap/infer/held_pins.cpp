@@ -1,7 +1,6 @@
 #include "held_pins.h"
 
 #include "image_parts.h"
-#include "wiring_from_counts.h"
 
 #include <algorithm>
 
@@ -91,7 +90,8 @@ std::vector<HeldPin> HeldAlternatives(const BoardWiring& wiring, uint32_t padded
 
 std::optional<HeldSolution> WiringWithHeldPin(std::span<const uint8_t> seen,
                                               std::span<const uint8_t> burnt, uint32_t padded,
-                                              const LineDifferences& burntDifferences)
+                                              const LineDifferences& burntDifferences,
+                                              const PartSolver& solve)
 {
     const auto lines = static_cast<int>(burntDifferences.pairs.size());
     const auto n = static_cast<size_t>(lines);
@@ -132,7 +132,7 @@ std::optional<HeldSolution> WiringWithHeldPin(std::span<const uint8_t> seen,
         const uint32_t pinMask = uint32_t{1} << pairing.kept.pin;
         const uint32_t lineMask = uint32_t{1} << pairing.line;
         const PartWiring part =
-            SolvePart(Part(seen, lineMask, 0),
+            solve(Part(seen, lineMask, 0),
                       Part(burnt, pinMask, static_cast<uint32_t>(pairing.kept.level) * pinMask),
                       lines - 1);
         if (best && part.differing >= fewest)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image_parts.h"
 #include "line_statistics.h"
 #include "remap/image/image_conversion.h"
 #include "remap/wiring/board_wiring.h"
@@ -40,7 +41,7 @@ std::vector<HeldPin> HeldAlternatives(const BoardWiring& wiring, uint32_t padded
 // One pin held, the rest solved on the half of the chip it keeps, where the
 // read-back shows it: along the pin, one half of the read-back is all one
 // byte (the fill) or both halves are alike (a copy), and the image has a
-// padded line. nullopt when no pin shows it.
+// padded line; solve: how that half is solved. nullopt when no pin shows it.
 struct HeldSolution {
     BoardWiring wiring;
     UnreachableFill fill;
@@ -48,6 +49,7 @@ struct HeldSolution {
 };
 std::optional<HeldSolution> WiringWithHeldPin(std::span<const uint8_t> seen,
                                               std::span<const uint8_t> burnt, uint32_t padded,
-                                              const LineDifferences& burntDifferences);
+                                              const LineDifferences& burntDifferences,
+                                              const PartSolver& solve);
 
 } // namespace ravelpin

@@ -3,6 +3,8 @@
 #include "remap/wiring/board_wiring.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,6 +23,16 @@ Ones OnesOf(std::span<const uint8_t> image);
 // wiring: each data line given the pin whose ones, straight or inverted,
 // come nearest its own. Pins in stillData are left out.
 int64_t OnesDistance(const Ones& seen, const Ones& burnt, int64_t size, uint8_t stillData);
+
+// A part of the image against the same part of the read-back, both of
+// 2^lines bytes, solved as a whole image: the wiring found, and how many
+// bytes it leaves unexplained.
+struct PartWiring {
+    BoardWiring wiring;
+    size_t differing = 0;
+};
+using PartSolver = std::function<PartWiring(std::span<const uint8_t> seen,
+                                            std::span<const uint8_t> burnt, int lines)>;
 
 // The wiring of a part, on the whole chip: the part's pins are the chip's
 // pins outside pinsOut, its lines the lines outside linesOut, each in order.

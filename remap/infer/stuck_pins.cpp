@@ -1,7 +1,6 @@
 #include "stuck_pins.h"
 
 #include "image_parts.h"
-#include "wiring_from_counts.h"
 
 #include <algorithm>
 #include <array>
@@ -89,7 +88,7 @@ std::optional<BoardWiring> WiringThroughStuckPins(std::span<const uint8_t> seen,
                                                   std::span<const uint8_t> burnt,
                                                   const LineDifferences& seenDifferences,
                                                   uint32_t stillPins, uint8_t stillData,
-                                                  uint32_t guess)
+                                                  uint32_t guess, const PartSolver& solve)
 {
     const auto lines = static_cast<int>(seenDifferences.pairs.size());
     uint32_t free = 0;
@@ -149,7 +148,7 @@ std::optional<BoardWiring> WiringThroughStuckPins(std::span<const uint8_t> seen,
     for (size_t c = 0; c < solved; ++c) {
         const HeldLines& choice = choices[c];
         const std::vector<uint8_t> seenPart = Part(seen, choice.lines | free, choice.levels);
-        const PartWiring part = SolvePart(seenPart, burntPart, kept);
+        const PartWiring part = solve(seenPart, burntPart, kept);
         if (best && part.differing >= fewest)
             continue;
         fewest = part.differing;

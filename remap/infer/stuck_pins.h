@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image_parts.h"
 #include "line_statistics.h"
 #include "remap/wiring/board_wiring.h"
 
@@ -16,12 +17,13 @@ namespace ravelpin {
 // from how often each data bit is set there, and the rest is solved as a
 // whole image of the part. stillPins: the pins along which the read-back
 // does not vary; guess: the lines a first solve gave them, tried when the
-// lines are too many to try every choice. Up to three stuck pins; nullopt
+// lines are too many to try every choice; solve: how a part is solved. Up
+// to three stuck pins; nullopt
 // when there are none or more.
 std::optional<BoardWiring> WiringThroughStuckPins(std::span<const uint8_t> seen,
                                                   std::span<const uint8_t> burnt,
                                                   const LineDifferences& seenDifferences,
                                                   uint32_t stillPins, uint8_t stillData,
-                                                  uint32_t guess);
+                                                  uint32_t guess, const PartSolver& solve);
 
 } // namespace ravelpin

@@ -202,15 +202,4 @@ SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t>
     return {std::move(wiring), std::move(chip)};
 }
 
-PartWiring SolvePart(std::span<const uint8_t> seen, std::span<const uint8_t> burnt, int lines)
-{
-    const auto [seenDifferences, burntDifferences] = OfBoth(
-        [&](std::span<const uint8_t> image) { return Differences(image, lines); }, seen, burnt);
-    SolvedWiring solved = SolveWiring(seen, burnt, seenDifferences, burntDifferences);
-    size_t differing = 0;
-    for (size_t b = 0; b < burnt.size(); ++b)
-        differing += solved.chip.Bytes()[b] != burnt[b];
-    return {std::move(solved.wiring), differing};
-}
-
 } // namespace ravelpin

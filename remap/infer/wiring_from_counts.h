@@ -4,7 +4,6 @@
 #include "remap/image/image_buffer.h"
 #include "remap/wiring/board_wiring.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -35,13 +34,5 @@ struct SolvedWiring {
 SolvedWiring SolveWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt,
                          const LineDifferences& seenDifferences,
                          const LineDifferences& burntDifferences);
-
-// A part of the image against the same part of the read-back, both of
-// 2^lines bytes: the wiring found, and how many bytes it leaves unexplained.
-struct PartWiring {
-    BoardWiring wiring;
-    size_t differing = 0;
-};
-PartWiring SolvePart(std::span<const uint8_t> seen, std::span<const uint8_t> burnt, int lines);
 
 } // namespace ravelpin

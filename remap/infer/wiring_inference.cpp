@@ -133,6 +133,12 @@ BoardWiring AddressAlternative(BoardWiring wiring, size_t k, const LineChoice& c
     const auto k2 = static_cast<size_t>(
         std::find(wiring.address.begin(), wiring.address.end(), choice.line) -
         wiring.address.begin());
+    if (k2 == wiring.address.size()) {
+        // A line no pin receives, beside a held pin: it takes this pin.
+        wiring.address[k] = choice.line;
+        wiring.SetAddressInverted(k, choice.inverted);
+        return wiring;
+    }
     std::swap(wiring.address[k], wiring.address[k2]);
     if (choice.inverted != inverted) {
         wiring.SetAddressInverted(k, !wiring.AddressInverted(k));
@@ -188,11 +194,13 @@ bool InferredWiring::Certain() const
            freeLines == 0 && !HeldInDoubt();
 }
 
-InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt)
+namespace {
+
+// whole: the images are the whole chip, where pins may have been stuck or
+// held; a part of it is solved as it is.
+InferredWiring Infer(std::span<const uint8_t> seen, std::span<const uint8_t> burnt, int lines,
+                     bool whole)
 {
-    if (seen.size() != burnt.size())
-        throw std::invalid_argument("the image and the read-back differ in size");
-    const int lines = LinesOf(seen.size());
     const auto n = static_cast<size_t>(lines);
     const auto [seenDifferences, burntDifferences] = OfBoth(
         [&](std::span<const uint8_t> image) { return Differences(image, lines); }, seen, burnt);
@@ -247,9 +255,16 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
     for (size_t k = 0; k < n; ++k)
         if (still.address & (uint32_t{1} << k))
             guess |= uint32_t{1} << wiring.address[k];
-    if (inferred.faults.flipped > 0)
+    // A part of the chip is solved as it is, its own still or held pins
+    // left alone.
+    const PartSolver solvePart = [](std::span<const uint8_t> seenPart,
+                                    std::span<const uint8_t> burntPart, int partLines) {
+        InferredWiring part = Infer(seenPart, burntPart, partLines, false);
+        return PartWiring{std::move(part.wiring), part.faults.differing};
+    };
+    if (whole && inferred.faults.flipped > 0)
         if (auto throughStuck = WiringThroughStuckPins(seen, burnt, seenDifferences, still.address,
-                                                       still.data, guess))
+                                                       still.data, guess, solvePart))
             keepIfBetter(std::move(*throughStuck));
     // A few bytes left, or stuck pins, may hide lines the counts mistook.
     const bool stuck = inferred.faults.stuckAddress || inferred.faults.stuckData;
@@ -275,11 +290,11 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
     // than the image's padding. Otherwise, a line found on a pin may still
     // be a pin held where the line is low.
     const uint32_t padded = PaddedLines(seen, lines);
-    if (inferred.faults.flipped > 0 || inferred.faults.stuckAddress)
-        if (auto held = WiringWithHeldPin(seen, burnt, padded, burntDifferences))
+    if (whole && (inferred.faults.flipped > 0 || inferred.faults.stuckAddress))
+        if (auto held = WiringWithHeldPin(seen, burnt, padded, burntDifferences, solvePart))
             if (keepIfBetter(std::move(held->wiring), held->fill))
                 inferred.heldPins.push_back(held->held);
-    if (inferred.fill == UnreachableFill(0xFF))
+    if (whole && inferred.fill == UnreachableFill(0xFF))
         for (const HeldPin& held : HeldAlternatives(wiring, padded, chip.Bytes(), 0xFF))
             inferred.heldPins.push_back(held);
 
@@ -346,6 +361,15 @@ InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_
             measure(inferred.dataChoices[j], DataAlternative(wiring, j, inferred.dataChoices[j]));
     }
     return inferred;
+}
+
+} // namespace
+
+InferredWiring InferWiring(std::span<const uint8_t> seen, std::span<const uint8_t> burnt)
+{
+    if (seen.size() != burnt.size())
+        throw std::invalid_argument("the image and the read-back differ in size");
+    return Infer(seen, burnt, LinesOf(seen.size()), true);
 }
 
 } // namespace ravelpin
