@@ -371,6 +371,28 @@ TEST_F(CliTest, InferFindsAHeldTopPin)
     EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("copied.bin"));
 }
 
+// A real monitor at an odd place of a chip erased to 0x00, under a top pin
+// held low: the half of the chip the pin keeps holds the monitor, the other
+// the fill. The held pin is found, and the monitor placed in its half.
+TEST_F(CliTest, InferFindsAHeldPinAboveAMonitorAtAnOffset)
+{
+    std::filesystem::copy_file(RAVELPIN_SOURCE_DIR "/tests/fixtures/jmon.bin", "jmon.bin");
+    const Bytes monitor = ReadBytes("jmon.bin");
+    Bytes image(256 * 1024, 0x00);
+    std::copy(monitor.begin(), monitor.end(), image.begin() + 0x1E300);
+    WriteBytes("image.bin", image);
+    const std::vector<std::string> board{
+        "-c", "256Ko", "-a", "A16,A1,A9,A5,A4,A13,A12,A7,A10,A14,A15,A11,A0,A3,A6,A8,A2,GND",
+        "-d", "D7,D6,D1,D4,D0,D5,D2,D3"};
+    ASSERT_EQ(RunCli(With(board, {"image.bin", "chip.bin"})).status, 0);
+    const auto found = RunCli({"--infer", "image.bin", "chip.bin", "--write-wiring", "w"});
+    EXPECT_EQ(found.status, 3) << found.err;
+    const std::string written = AsText(ReadBytes("w"));
+    EXPECT_NE(written.find("\nA17 = GND "), std::string::npos) << written;
+    ASSERT_EQ(RunCli({"--wiring", "w", "image.bin", "again.bin"}).status, 0);
+    EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("chip.bin"));
+}
+
 TEST_F(CliTest, ProbeImagesShowTheWholeWiring)
 {
     ASSERT_EQ(RunCli({"--make-probe", "probe.hex", "-c", "8K", "--seed", "5"}).status, 0);
