@@ -20,8 +20,9 @@ struct Unit {
     int shift;
 };
 
-constexpr std::array<Unit, 9> kUnits{{
+constexpr std::array<Unit, 10> kUnits{{
     {"", 0},
+    {"o", 0},
     {"k", 10},
     {"ko", 10},
     {"kib", 10},
@@ -57,8 +58,8 @@ int ParseCapacity(std::string_view text)
             if (const auto lines = LinesForSize(number << unit.shift))
                 return *lines;
         }
-    Unknown(text, "4Ko à 64Ko, 128Ko à 16Mo (ou K, KiB, M, MiB), ou une puissance de deux en "
-                  "octets");
+    Unknown(text, "256o, 512o, 1Ko à 64Ko, 128Ko à 16Mo (ou K, KiB, M, MiB), ou une puissance de "
+                  "deux en octets");
 }
 
 } // namespace ravelpin::cli

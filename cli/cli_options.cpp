@@ -211,8 +211,9 @@ la DESTINATION celle à programmer. « - » désigne l'entrée ou la sortie
 standard.
 
 Câblage (--capacity ou --wiring est exigé) :
-  -c, --capacity=TAILLE      4Ko, 8Ko, ... 64Ko, 128Ko, ... 16Mo (aussi 32K,
-                             32KiB, 1M, 1MiB), ou en octets (32768, 0x8000)
+  -c, --capacity=TAILLE      256o, 512o, 1Ko, ... 64Ko, 128Ko, ... 16Mo (aussi
+                             32K, 32KiB, 1M, 1MiB), ou en octets (32768,
+                             0x8000)
   -a, --address=LISTE        pour chaque broche d'adresse de la mémoire, A0
                              d'abord, la ligne du microcontrôleur qui l'atteint
                              (par ex. A1,A0,A2,A3,...), /A5 à travers un

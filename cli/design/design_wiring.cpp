@@ -317,7 +317,7 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
     const int lines = parts.lines.value_or(address.rbegin()->first + 1);
     if (lines < kMinAddressLines || lines > kMaxAddressLines)
         throw tracer.Refusal(parts.memory + " : " + std::to_string(lines) +
-                             " broches d'adresse, hors des capacités 4Ko à 16Mo ; précisez -c");
+                             " broches d'adresse, hors des capacités 256o à 16Mo ; précisez -c");
 
     DesignWiring result{IdentityWiring(lines), {}};
     result.paths.address.resize(static_cast<size_t>(lines));

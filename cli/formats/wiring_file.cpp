@@ -109,7 +109,7 @@ BoardWiring ReadWiringFile(std::string_view text)
     splitter.Feed(text);
     splitter.End();
     if (!lines)
-        throw InputRefusal("capacité manquante (4Ko à 16Mo)");
+        throw InputRefusal("capacité manquante (256o à 16Mo)");
 
     BoardWiring wiring = IdentityWiring(kMaxAddressLines);
     wiring.lines = *lines;

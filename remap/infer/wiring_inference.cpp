@@ -27,7 +27,7 @@ int LinesOf(size_t size)
 {
     if (const auto lines = LinesForSize(size))
         return *lines;
-    throw std::invalid_argument("image size is not a power of two from 4 KiB to 16 MiB");
+    throw std::invalid_argument("image size is not a power of two from 256 bytes to 16 MiB");
 }
 
 // The bit differences between the bytes of a chip one address pin apart.

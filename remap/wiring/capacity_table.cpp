@@ -24,8 +24,11 @@ std::optional<int> LinesForSize(uint64_t size)
 
 std::string CapacityName(int lines)
 {
-    return lines >= 20 ? std::to_string(1 << (lines - 20)) + "Mo"
-                       : std::to_string(1 << (lines - 10)) + "Ko";
+    if (lines >= 20)
+        return std::to_string(1 << (lines - 20)) + "Mo";
+    if (lines >= 10)
+        return std::to_string(1 << (lines - 10)) + "Ko";
+    return std::to_string(1 << lines) + "o";
 }
 
 } // namespace ravelpin

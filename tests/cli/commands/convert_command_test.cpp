@@ -43,10 +43,11 @@ TEST(Capacity, ReadsTheSpellingsUsersType)
         {"32Ko", 15}, {"32ko", 15},  {"32K", 15},   {"32k", 15},    {"32KiB", 15},  {"32kib", 15},
         {"32KB", 15}, {"32kB", 15},  {"4Ko", 12},   {"1M", 20},     {"1Mo", 20},    {"1MiB", 20},
         {"16MB", 24}, {"128Ko", 17}, {"32768", 15}, {"0x8000", 15}, {" 64Ko ", 16},
+        {"2K", 11},   {"1Ko", 10},   {"512o", 9},   {"256", 8},     {"0x100", 8},
     };
     for (const auto& [text, lines] : read)
         EXPECT_EQ(cli::ParseCapacity(text), lines) << text;
-    for (const char* text : {"3Ko", "2K", "32M", "32Kb", "256kb", "1Mb", "32Kbit", "0x8000K",
+    for (const char* text : {"3Ko", "128", "128o", "32M", "32Kb", "256kb", "1Mb", "32Kbit", "0x8000K",
                              "32KiBx", "K", "", "-32K", "4294967296K"})
         EXPECT_THROW(cli::ParseCapacity(text), InputRefusal) << text;
 }
@@ -391,6 +392,33 @@ TEST_F(CliTest, InferFindsAHeldPinAboveAMonitorAtAnOffset)
     EXPECT_NE(written.find("\nA17 = GND "), std::string::npos) << written;
     ASSERT_EQ(RunCli({"--wiring", "w", "image.bin", "again.bin"}).status, 0);
     EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("chip.bin"));
+}
+
+// A 2716's 2 KiB and a 256-byte PROM: converted, written as records, read
+// back and their wiring found, as any other chip.
+TEST_F(CliTest, SmallChipsConvertAndGiveTheirWiring)
+{
+    std::filesystem::copy_file(RAVELPIN_SOURCE_DIR "/tests/fixtures/jmon.bin", "jmon.bin");
+    WriteBytes("prom.bin", PatternBytes(256, 7));
+    struct Chip {
+        const char* image;
+        std::vector<std::string> board;
+    };
+    const Chip chips[] = {
+        {"jmon.bin", {"-c", "2Ko", "-a", "A3,A1,/A0,A2,A4,A5,A10,A7,A8,A9,A6", "-d",
+                      "D0,D1,D2,D3,D4,D5,D7,D6"}},
+        {"prom.bin", {"-c", "256o", "-a", "A7,A6,A5,A4,A3,A2,A1,A0", "-d", "D1,D0,D2,D3,D4,D5,D6,/D7"}},
+    };
+    for (const Chip& chip : chips) {
+        ASSERT_EQ(RunCli(With(chip.board, {chip.image, "chip.hex"})).status, 0) << chip.image;
+        ASSERT_EQ(RunCli(With(chip.board, {"--descramble", "chip.hex", "back.bin"})).status, 0);
+        EXPECT_EQ(ReadBytes("back.bin"), ReadBytes(chip.image)) << chip.image;
+        ASSERT_EQ(RunCli(With(chip.board, {chip.image, "chip.bin"})).status, 0);
+        const auto found = RunCli({"--infer", chip.image, "chip.bin", "--write-wiring", "w"});
+        EXPECT_TRUE(found.status == 0 || found.status == 3) << chip.image << ": " << found.err;
+        ASSERT_EQ(RunCli({"--wiring", "w", chip.image, "again.bin"}).status, 0) << chip.image;
+        EXPECT_EQ(ReadBytes("again.bin"), ReadBytes("chip.bin")) << chip.image;
+    }
 }
 
 TEST_F(CliTest, ProbeImagesShowTheWholeWiring)

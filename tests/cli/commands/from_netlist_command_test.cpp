@@ -80,6 +80,38 @@ TEST_F(CliTest, FromNetlistGivesTheWiringWithItsPathsAndTheSameBytes)
     }
 }
 
+// A 2716 of 2 KiB, its first two address lines crossed: a capacity below
+// the window's.
+TEST_F(CliTest, FromNetlistReadsASmallChip)
+{
+    Board board;
+    std::vector<std::string> cpu;
+    std::vector<std::string> memory;
+    for (int k = 0; k < 11; ++k) {
+        cpu.push_back("A" + std::to_string(k));
+        memory.push_back("A" + std::to_string(k));
+    }
+    for (int j = 0; j < 8; ++j) {
+        cpu.push_back("D" + std::to_string(j));
+        memory.push_back("O" + std::to_string(j));
+    }
+    board.Add("U1", "Z80", cpu);
+    board.Add("U2", "2716", memory);
+    for (int k = 0; k < 11; ++k)
+        board.Connect("/A" + std::to_string(k), {{"U1", "A" + std::to_string(k)},
+                                                 {"U2", "A" + std::to_string(k < 2 ? 1 - k : k)}});
+    for (int j = 0; j < 8; ++j)
+        board.Connect("/D" + std::to_string(j),
+                      {{"U1", "D" + std::to_string(j)}, {"U2", "O" + std::to_string(j)}});
+    for (DesignFormat format : kDesignFormats) {
+        WriteText("board.net", Written(board, format));
+        const auto shown = RunCli(kFromBoard);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(Uncommented(shown.out).substr(0, 28), "2Ko\nA0 = A1\nA1 = A0\nA2 = A2\n")
+            << shown.out;
+    }
+}
+
 TEST_F(CliTest, FromNetlistNeverWritesOverTheDesign)
 {
     const std::string design = LatchedBoard().EagleSchematic();

@@ -50,7 +50,7 @@ TEST(Conversion, InvertersAndTiedPinsBurnWhatTheMicrocontrollerMustSee)
 {
     std::mt19937 random(11);
     for (int trial = 0; trial < 40; ++trial) {
-        const size_t lines = 12 + static_cast<size_t>(trial % 7);
+        const size_t lines = 8 + static_cast<size_t>(trial % 11);
         const size_t tied = static_cast<size_t>(trial % 3);
         const BoardWiring wiring = RandomWiring(lines, tied, random);
         const Bytes source = SeeableImage(wiring, static_cast<uint32_t>(trial));

@@ -56,8 +56,8 @@ Bytes HeldAt(const Bytes& chip, uint32_t pins, uint32_t levels)
 }
 
 // Firmware of a few hundred bytes to half the chip, anywhere in chips of
-// 4 KiB to 16 MiB, read back clean, worn, with stuck pins, or through a held
-// top pin. The oracle is the burn: whatever wiring is given must burn the
+// 256 bytes to 16 MiB, read back clean, worn, with stuck pins, or through a
+// held top pin. The oracle is the burn: whatever wiring is given must burn the
 // read-back, but for the bytes flipped and the pins stuck; the lines named
 // alike must burn the same chip when exchanged, and lines not named so must
 // not. A refusal is no wrong answer, and is allowed.
@@ -66,9 +66,9 @@ TEST(InferWiringProperty, EveryWiringGivenBurnsTheReadBack)
     for (uint32_t seed = 0; seed < 48; ++seed) {
         std::mt19937 random(seed);
         Trial trial;
-        trial.lines = seed % 16 == 0 ? 22 + seed % 3 : 12 + random() % 9;
+        trial.lines = seed % 16 == 0 ? 22 + seed % 3 : 8 + random() % 13;
         const size_t size = size_t{1} << trial.lines;
-        trial.code = std::max<size_t>(512, size >> (1 + random() % 12));
+        trial.code = std::max<size_t>(std::min<size_t>(512, size / 2), size >> (1 + random() % 12));
         trial.fault = static_cast<Fault>(seed % 4);
         if (trial.fault == Fault::HeldTopPin) // the program in the half the pin keeps
             trial.code = std::min(trial.code, size / 4);

@@ -108,7 +108,7 @@ TEST(InferWiring, FindsAWiringThatBurnsTheSameChipAndExactlyTheLinesItCannotSepa
     std::mt19937 random(21);
     for (Kind kind : {Kind::Random, Kind::Firmware, Kind::Symmetric})
         for (int trial = 0; trial < 8; ++trial) {
-            const size_t lines = 12 + static_cast<size_t>(trial % 5);
+            const size_t lines = 8 + static_cast<size_t>(trial % 9);
             const size_t size = size_t{1} << lines;
             const Bytes seen = kind == Kind::Random     ? RandomImage(size, random)
                                : kind == Kind::Firmware ? FirmwareImage(size, random)
