@@ -4,9 +4,12 @@
 
 #include "remap/exception.h"
 #include "remap/wiring/capacity_table.h"
+#include "remap/wiring/chip_catalogue.h"
 #include "remap/wiring/line_weights.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -38,6 +41,20 @@ constexpr std::array<Unit, 10> kUnits{{
     throw InputRefusal("capacité inconnue « " + std::string(text) + " » : " + why);
 }
 
+// The address lines of a memory named by its part number, read a byte at a
+// time: a part whose BYTE pin chooses is read in bytes.
+int ChipLines(std::string_view text, const ChipFamily& chip)
+{
+    if (chip.width == 16)
+        throw InputRefusal("« " + std::string(text) + " » est une mémoire de 16 bits" +
+                           (Trimmed(text) == chip.name ? "" : " (" + chip.name + ")") +
+                           " : ravelpin-cli ne convertit encore que des mémoires de 8 bits");
+    const auto lines = LinesForSize(chip.capacity);
+    if (!lines)
+        throw InputRefusal("« " + std::string(text) + " » : capacité hors de 256o à 16Mo");
+    return *lines;
+}
+
 } // namespace
 
 int ParseCapacity(std::string_view text)
@@ -49,17 +66,38 @@ int ParseCapacity(std::string_view text)
     uint64_t number = 0;
     const auto [end, error] = std::from_chars(first, last, number, hex ? 16 : 10);
     const std::string_view suffix(end, static_cast<size_t>(last - end));
-    if ((suffix.ends_with("b") && !Lower(suffix).ends_with("ib")) || Lower(suffix).ends_with("bit"))
+    const std::string unit = Lower(suffix);
+    const bool sized = first != end && error == std::errc();
+    if (sized && (unit == "b" || unit == "kb" || unit == "mb" || unit.ends_with("bit")) &&
+        !suffix.ends_with("B"))
         Unknown(text, "« b » désigne des bits ; écrivez Ko, K ou KiB pour des octets");
-    if (first != end && error == std::errc() && !(hex && !suffix.empty()))
-        for (const Unit& unit : kUnits) {
-            if (Lower(suffix) != unit.suffix || number > (uint64_t{1} << 32))
+    const bool isUnit = std::any_of(kUnits.begin(), kUnits.end(),
+                                    [&](const Unit& known) { return known.suffix == unit; });
+    if (sized && isUnit && !(hex && !suffix.empty()))
+        for (const Unit& known : kUnits) {
+            if (unit != known.suffix || number > (uint64_t{1} << 32))
                 continue;
-            if (const auto lines = LinesForSize(number << unit.shift))
+            if (const auto lines = LinesForSize(number << known.shift))
                 return *lines;
         }
-    Unknown(text, "256o, 512o, 1Ko à 64Ko, 128Ko à 16Mo (ou K, KiB, M, MiB), ou une puissance de "
-                  "deux en octets");
+    // Part numbers such as 2716 or 27256 read as byte counts that are no
+    // capacity.
+    if (!isUnit || unit.empty()) {
+        if (const auto chip = FindChip(typed))
+            return ChipLines(text, *chip);
+        if (std::any_of(typed.begin(), typed.end(),
+                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) &&
+            std::count_if(typed.begin(), typed.end(),
+                          [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) >= 2) {
+            std::string nearest;
+            for (const std::string& name : NearestChips(typed, 3))
+                nearest += (nearest.empty() ? "" : ", ") + name;
+            Unknown(text, "mémoire inconnue ; les plus proches : " + nearest +
+                              " ; sinon, donnez sa capacité (32Ko, 1Mo)");
+        }
+    }
+    Unknown(text, "256o, 512o, 1Ko à 64Ko, 128Ko à 16Mo (ou K, KiB, M, MiB), une puissance de "
+                  "deux en octets ou une référence de mémoire (27C256)");
 }
 
 } // namespace ravelpin::cli

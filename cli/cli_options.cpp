@@ -212,8 +212,10 @@ standard.
 
 Câblage (--capacity ou --wiring est exigé) :
   -c, --capacity=TAILLE      256o, 512o, 1Ko, ... 64Ko, 128Ko, ... 16Mo (aussi
-                             32K, 32KiB, 1M, 1MiB), ou en octets (32768,
-                             0x8000)
+                             32K, 32KiB, 1M, 1MiB), en octets (32768,
+                             0x8000), ou la référence de la mémoire
+                             (27C256, M27C256B-12F1, AT28C64B-15PU) ; une
+                             mémoire inconnue : donnez sa capacité
   -a, --address=LISTE        pour chaque broche d'adresse de la mémoire, A0
                              d'abord, la ligne du microcontrôleur qui l'atteint
                              (par ex. A1,A0,A2,A3,...), /A5 à travers un

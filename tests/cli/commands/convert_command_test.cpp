@@ -44,12 +44,28 @@ TEST(Capacity, ReadsTheSpellingsUsersType)
         {"32KB", 15}, {"32kB", 15},  {"4Ko", 12},   {"1M", 20},     {"1Mo", 20},    {"1MiB", 20},
         {"16MB", 24}, {"128Ko", 17}, {"32768", 15}, {"0x8000", 15}, {" 64Ko ", 16},
         {"2K", 11},   {"1Ko", 10},   {"512o", 9},   {"256", 8},     {"0x100", 8},
+        {"2716", 11}, {"27256", 15}, {"M27C256B-12F1", 15}, {"AT28C64B-15PU", 13},
+        {"27C400", 19}, {"SST39SF040-70-4C-PHE", 19},
     };
     for (const auto& [text, lines] : read)
         EXPECT_EQ(cli::ParseCapacity(text), lines) << text;
     for (const char* text : {"3Ko", "128", "128o", "32M", "32Kb", "256kb", "1Mb", "32Kbit", "0x8000K",
                              "32KiBx", "K", "", "-32K", "4294967296K"})
         EXPECT_THROW(cli::ParseCapacity(text), InputRefusal) << text;
+    const auto refusal = [](const char* text) {
+        try {
+            cli::ParseCapacity(text);
+        } catch (const InputRefusal& refused) {
+            return std::string(refused.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(refusal("27C257"), "capacité inconnue « 27C257 » : mémoire inconnue ; les plus "
+                                 "proches : 27C256, 27256, 28C256 ; sinon, donnez sa capacité "
+                                 "(32Ko, 1Mo)");
+    EXPECT_EQ(refusal("M27C1024-10F1"), "« M27C1024-10F1 » est une mémoire de 16 bits (27C1024) : "
+                                        "ravelpin-cli ne convertit encore que des mémoires de 8 "
+                                        "bits");
 }
 
 TEST_F(CliTest, HelpSaysWhatIsRequiredAndTheDefaults)
