@@ -18,6 +18,7 @@ namespace {
 enum LongOnly {
     kWriteWiring = 256,
     kVerify,
+    kSum,
     kStrict,
     kAllowEmpty,
     kAllowPipes,
@@ -39,6 +40,7 @@ constexpr option kOptions[] = {
     {"write-wiring", required_argument, nullptr, kWriteWiring},
     {"descramble", no_argument, nullptr, 'r'},
     {"verify", no_argument, nullptr, kVerify},
+    {"sum", no_argument, nullptr, kSum},
     {"input-format", required_argument, nullptr, 'I'},
     {"output-format", required_argument, nullptr, 'O'},
     {"fill", required_argument, nullptr, 'f'},
@@ -106,6 +108,7 @@ Options ParseOptions(int argc, char** argv)
         case kWriteWiring: options.writeWiring = optarg; break;
         case 'r': options.descramble = true; break;
         case kVerify: options.verify = true; break;
+        case kSum: options.sum = true; break;
         case 'I': inputFormat = optarg; break;
         case 'O': options.outputFormat = optarg; break;
         case 'f':
@@ -148,9 +151,9 @@ Options ParseOptions(int argc, char** argv)
     if (options.wiringFile && (capacity || address || data))
         throw UsageError("--wiring donne déjà la capacité et le câblage ; "
                          "--capacity, --address et --data n'y ajoutent rien");
-    if (options.infer && (options.wiringFile || address || data || options.verify))
-        throw UsageError("--infer cherche le câblage : --wiring, --address, --data et --verify "
-                         "n'y ont pas de sens");
+    if (options.infer && (options.wiringFile || address || data || options.verify || options.sum))
+        throw UsageError("--infer cherche le câblage : --wiring, --address, --data, --verify et "
+                         "--sum n'y ont pas de sens");
     if (options.writeWiring && options.wiringFile)
         throw UsageError("--write-wiring écrit le câblage des options ou du schéma, pas celui "
                          "d'un fichier");
@@ -176,6 +179,9 @@ Options ParseOptions(int argc, char** argv)
     if (options.operands.size() != wanted)
         throw UsageError(options.operands.size() < 2 ? "il manque la source ou la destination"
                                                      : "trop d'arguments");
+    if (options.sum && wanted == 0)
+        throw UsageError("--sum donne les sommes d'une conversion : il manque la source et la "
+                         "destination");
     if (options.verify && options.operands.at(1) == "-")
         throw UsageError(
             "--verify relit la destination : elle ne peut pas être la sortie standard");
@@ -237,7 +243,12 @@ Conversion :
       --verify               relit la destination écrite, défait le câblage et
                              compare avec la source (avec des lignes répétées,
                              compare avec l'image calculée) avant de remplacer
-                             l'ancienne destination
+                             l'ancienne destination ; en donne les sommes
+      --sum                  une fois la destination écrite, donne la somme
+                             de ses octets sur 16 bits et son CRC-32, pour la
+                             mémoire à programmer et pour l'image que voit le
+                             microcontrôleur (sur la sortie standard, ou
+                             d'erreur quand l'image y va)
   -I, --input-format=FORMAT  binary, ihex ou srec, au lieu de le reconnaître
   -O, --output-format=FORMAT binary, ihex, srec, s19, s28 ou s37 ; sinon
                              d'après l'extension de la destination (.hex,

@@ -18,6 +18,7 @@ struct Options {
     bool descramble = false;
     bool infer = false;
     bool verify = false;
+    bool sum = false; // also given by --verify
     bool strict = false;
     bool allowEmpty = false;
     bool allowPipes = false;

@@ -4,13 +4,17 @@
 #include "cli/files/destination_file.h"
 #include "cli/files/source_file.h"
 #include "cli/formats/output_format.h"
+#include "wiring_options.h"
 
 #include "remap/image/image_conversion.h"
+#include "remap/image/image_sums.h"
 #include "remap/records/hex_text.h"
 #include "remap/records/image_loader.h"
 #include "remap/wiring/wiring_checks.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace ravelpin::cli {
 
@@ -55,6 +59,29 @@ void Verify(const std::string& temporary, const std::string& destination,
                         ByteText(expected[at]) + " ; l'ancienne destination est conservée");
 }
 
+// A file's name in a line of sums; the standard streams by what they are.
+std::string Named(const std::string& path, bool source)
+{
+    if (path == "-")
+        return source ? "(entrée standard)" : "(sortie standard)";
+    return path;
+}
+
+// The sums of the chip to burn and of the image the microcontroller sees, a
+// line each: "somme 0x3F2A  CRC-32 1a2b3c4d  mémoire à programmer  chip.bin".
+std::string SumLines(const ImageSums& chip, const std::string& chipFile, const ImageSums& seen,
+                     const std::string& seenFile)
+{
+    const auto line = [](const ImageSums& sums, const std::string& what, const std::string& file) {
+        char figures[48];
+        std::snprintf(figures, sizeof figures, "somme 0x%04X  CRC-32 %08x  ", sums.byteSum,
+                      sums.crc32);
+        return figures + what + "  " + file + "\n";
+    };
+    return line(chip, "mémoire à programmer", chipFile) +
+           line(seen, "vue du microcontrôleur", seenFile);
+}
+
 } // namespace
 
 int ConvertCommand(const Options& options, const BoardWiring& wiring,
@@ -87,6 +114,8 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
     }();
     const ImageBuffer& input = loaded.bytes;
     DestinationFile out(destination, PipesOf(options));
+    const bool summed = options.sum || options.verify;
+    ImageSums outputSums;
     if (format.format == Format::Binary && loaded.format == Format::Binary && wiring.Plain()) {
         // Binary to binary goes at memory speed: the whole image gathered at
         // once, a cache line at a time.
@@ -94,6 +123,8 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
                                        ? Descramble(input.Bytes(), wiring)
                                        : Scramble(input.Bytes(), wiring, unreachable);
         out.Write(output.Bytes());
+        if (summed)
+            outputSums = SumsOf(output.Bytes());
     } else {
         // Records take far longer to read or write than their bytes to
         // compute: the bytes are computed a piece at a time, and no second
@@ -103,6 +134,15 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
                    {converted.Size(),
                     [&](size_t first, std::span<uint8_t> bytes) { converted.Fill(first, bytes); }},
                    format);
+        if (summed) {
+            SumCounter counter;
+            std::vector<uint8_t> piece(std::min<size_t>(converted.Size(), 65536));
+            for (size_t first = 0; first < converted.Size(); first += piece.size()) {
+                converted.Fill(first, piece);
+                counter.Add(piece);
+            }
+            outputSums = counter.Sums();
+        }
     }
     out.Finish();
     if (written)
@@ -111,6 +151,22 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
         Verify(out.TemporaryPath(), destination, input.Bytes(), wiring, options.descramble, rules,
                format.format, unreachable);
     out.Commit();
+    if (summed) {
+        const ImageSums inputSums = SumsOf(input.Bytes());
+        const std::string sums =
+            options.descramble
+                ? SumLines(inputSums, Named(source, true), outputSums, Named(destination, false))
+                : SumLines(outputSums, Named(destination, false), inputSums, Named(source, true));
+        // The image itself may be what goes to standard output.
+        if (destination == "-")
+            for (size_t start = 0; start < sums.size();) {
+                const size_t end = sums.find('\n', start);
+                notice(sums.substr(start, end - start));
+                start = end + 1;
+            }
+        else
+            WriteWiringText("-", sums, PipesOf(options));
+    }
     return 0;
 }
 

@@ -30,9 +30,9 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 touch board.wiring board.net
 
-expect "16Ko 128Ko 1Mo 16Mo" ravelpin-cli --capacity 1
-expect "16Ko 128Ko 1Mo 16Mo" ravelpin-cli --capacity = 1
-expect "4Ko 8Ko 16Ko 32Ko 64Ko 128Ko 256Ko 512Ko 1Mo 2Mo 4Mo 8Mo 16Mo" ravelpin-cli --capacity =
+expect "1Ko 16Ko 128Ko 1Mo 16Mo" ravelpin-cli --capacity 1
+expect "1Ko 16Ko 128Ko 1Mo 16Mo" ravelpin-cli --capacity = 1
+expect "256o 512o 1Ko 2Ko 4Ko 8Ko 16Ko 32Ko 64Ko 128Ko 256Ko 512Ko 1Mo 2Mo 4Mo 8Mo 16Mo" ravelpin-cli --capacity =
 expect "srec s19 s28 s37" ravelpin-cli -O s
 expect "srec s19 s28 s37" ravelpin-cli --output-format = s
 expect "mirror" ravelpin-cli --fill = m

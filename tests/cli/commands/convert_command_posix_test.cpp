@@ -1,5 +1,6 @@
 #include "cli_test_support.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -65,6 +66,54 @@ TEST_F(CliTest, ReplacesAnOldDestinationThroughItsLink)
     EXPECT_EQ(fs::file_size("real.bin"), 8192u);
     EXPECT_EQ(fs::status("real.bin").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A file's CRC-32 as gzip, a tool of every system, stores it (the last eight
+// bytes of its output hold it, low byte first), and its byte sum as od and
+// awk count it.
+std::string SystemSums(const std::string& path)
+{
+    const std::string command =
+        "printf 'somme 0x%04X  CRC-32 %s' $(od -An -v -tu1 " + path +
+        " | awk '{for (i = 1; i <= NF; i++) s += $i} END {print s % 65536}') $(gzip -c " + path +
+        " | tail -c 8 | od -An -tx4 -N4)";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    if (pipe)
+        ::pclose(pipe);
+    return out;
+}
+
+// --sum gives, for the chip and for the image the microcontroller sees, the
+// byte sum and the CRC-32 a system's own tools give for the same bytes; in
+// records too, and on standard error when the image goes to standard output.
+TEST_F(CliTest, SumsAreThoseOfTheSystemsTools)
+{
+    WriteBytes("image.bin", PatternBytes(32768, 5));
+    const std::vector<std::string> board{"-c", "27C256", "-a",
+                                         "A14,A1,/A0,A2,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,A3",
+                                         "-d", "D0,/D1,D2,D3,D4,D5,D7,D6"};
+    ASSERT_EQ(RunCli(With(board, {"image.bin", "chip.bin"})).status, 0);
+    const std::string chip = SystemSums("chip.bin");
+    const std::string seen = SystemSums("image.bin");
+    ASSERT_EQ(chip.size(), 29u) << chip;
+    EXPECT_NE(chip, seen);
+    for (const char* destination : {"chip.bin", "chip.hex"}) {
+        const auto run = RunCli(With(board, {"--sum", "image.bin", destination}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, chip + "  mémoire à programmer  " + destination + "\n" + seen +
+                               "  vue du microcontrôleur  image.bin\n");
+    }
+    const auto back = RunCli(With(board, {"--verify", "-r", "chip.hex", "back.bin"}));
+    EXPECT_EQ(back.out, chip + "  mémoire à programmer  chip.hex\n" + seen +
+                            "  vue du microcontrôleur  back.bin\n");
+    const auto piped = RunCli(With(board, {"--sum", "image.bin", "-"}));
+    EXPECT_EQ(piped.out.size(), 32768u);
+    EXPECT_EQ(piped.err, "ravelpin-cli: " + chip + "  mémoire à programmer  (sortie standard)\n" +
+                             "ravelpin-cli: " + seen + "  vue du microcontrôleur  image.bin\n");
 }
 
 } // namespace

@@ -31,10 +31,15 @@ TEST_F(CliTest, SpeaksOnStdoutOnlyWhenAsked)
         << version.out;
 
     WriteBytes("source.bin", PatternBytes(8192));
-    const auto run = RunCli(With(kSwapped, {"--verify", "source.bin", "burn.hex"}));
+    const auto run = RunCli(With(kSwapped, {"source.bin", "burn.hex"}));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.empty());
     EXPECT_TRUE(run.err.empty());
+    // A verified burn says what it checked: the sums of both images.
+    const auto verified = RunCli(With(kSwapped, {"--verify", "source.bin", "burn.hex"}));
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    EXPECT_TRUE(verified.out.starts_with("somme 0x")) << verified.out;
+    EXPECT_TRUE(verified.err.empty());
 }
 
 TEST(Capacity, ReadsTheSpellingsUsersType)
