@@ -26,18 +26,34 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
     }
     BoardWiring wiring;
     WiringNotes notes;
+    bool partial = false;
     if (options.fromNetlist) {
         DesignWiring design = WiringOfDesign(options);
+        // A partial wiring is shown and written, its unknown lines marked,
+        // but cannot burn a chip nor stand for the design in a comparison.
+        partial = design.Partial();
+        if (partial && (options.wiringFile || !options.operands.empty()))
+            throw InputRefusal(design.UnresolvedText() +
+                               (options.wiringFile ? ""
+                                                   : "\nun câblage partiel ne peut programmer "
+                                                     "une mémoire"));
         if (options.wiringFile)
             return CompareWithDesign(design, WiringOfOptions(options), options, notice);
         wiring = std::move(design.wiring);
-        notes = {std::move(design.paths.address), std::move(design.paths.data)};
+        notes = {std::move(design.paths.address), std::move(design.paths.data),
+                 design.unknownAddress, design.unknownData};
+        if (partial)
+            notice(design.UnresolvedText());
     } else {
         wiring = WiringOfOptions(options);
     }
     if (options.writeWiring || options.operands.empty()) {
         WriteWiringText(options.writeWiring.value_or("-"), WiringFileText(wiring, notes),
                         PipesOf(options));
+        if (partial) {
+            notice("câblage partiel : les lignes « ? » sont à compléter d'après la carte");
+            return 3;
+        }
         if (options.operands.empty())
             return 0;
     }

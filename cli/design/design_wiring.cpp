@@ -111,6 +111,7 @@ public:
         std::set<uint32_t> seen{*startNet};
         std::set<std::string> drivers;
         std::set<std::string> jumpers;
+        std::set<std::string> connectors;
         std::vector<Reached> pulled;
         for (int hops = 0; hops <= kMaxHops && !level.empty(); ++hops) {
             std::vector<Reached> found;
@@ -125,7 +126,8 @@ public:
                     continue;
                 }
                 for (const NetNode& node : net.nodes)
-                    Visit(node, state, address, found, next, seen, drivers, jumpers, pulled);
+                    Visit(node, state, address, found, next, seen, drivers, jumpers, connectors,
+                          pulled);
             }
             if (!found.empty()) {
                 for (const Reached& other : found)
@@ -154,6 +156,10 @@ public:
                                "résoudre");
         if (!pulled.empty())
             return pulled.front();
+        if (!connectors.empty())
+            throw InputRefusal("ne mène qu'à " + listed(connectors) +
+                               " : une ligne venue d'une autre carte, à donner dans un fichier "
+                               "de câblage");
         throw InputRefusal("ne mène pas au microcontrôleur " + parts_.cpu);
     }
 
@@ -169,7 +175,8 @@ private:
     template <class State>
     void Visit(const NetNode& node, const State& state, bool address, std::vector<Reached>& found,
                std::vector<State>& next, std::set<uint32_t>& seen, std::set<std::string>& drivers,
-               std::set<std::string>& jumpers, std::vector<Reached>& pulled) const
+               std::set<std::string>& jumpers, std::set<std::string>& connectors,
+               std::vector<Reached>& pulled) const
     {
         const Part& part = *node.part;
         if (&part == &memory_)
@@ -187,9 +194,14 @@ private:
         }
         const PartPin* partner = Partner(part, pin);
         if (!partner) {
-            drivers.insert(part.reference + (part.value.empty() ? "" : " (" + part.value + ")"));
+            const std::string named =
+                part.reference + (part.value.empty() ? "" : " (" + part.value + ")");
             if (JumperPart(part))
                 jumpers.insert(part.reference);
+            else if (ConnectorPart(part))
+                connectors.insert(named);
+            else if (DrivesThrough(part, pin))
+                drivers.insert(named);
             return;
         }
         const auto net = NetOf(part, *partner);
@@ -319,16 +331,20 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
         throw tracer.Refusal(parts.memory + " : " + std::to_string(lines) +
                              " broches d'adresse, hors des capacités 256o à 16Mo ; précisez -c");
 
-    DesignWiring result{IdentityWiring(lines), {}};
+    DesignWiring result;
+    result.wiring = IdentityWiring(lines);
+    result.file = design.file;
+    result.memory = parts.memory;
     result.paths.address.resize(static_cast<size_t>(lines));
-    std::string problems;
     const auto problem = [&](const std::string& pin, const std::string& what) {
-        problems += "\n  " + parts.memory + " " + pin + " : " + what;
+        result.unresolved.push_back(parts.memory + " " + pin + " : " + what);
     };
     for (int k = 0; k < lines; ++k) {
         const auto pin = address.find(k);
+        const auto unknown = [&] { result.unknownAddress |= uint32_t{1} << k; };
         if (pin == address.end()) {
             problem("A" + std::to_string(k), "absente du schéma, ou non connectée");
+            unknown();
             continue;
         }
         try {
@@ -339,8 +355,12 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
             result.paths.address[static_cast<size_t>(k)] = reached.path;
         } catch (const InputRefusal& unresolved) {
             problem(tracer.Named(*pin->second), unresolved.Message());
+            unknown();
         }
+        if (result.unknownAddress & (uint32_t{1} << k))
+            result.paths.address[static_cast<size_t>(k)] = result.unresolved.back();
     }
+    const size_t addressProblems = result.unresolved.size();
     std::array<bool, 8> readBy{};
     for (int p = 0; p < 8; ++p) {
         const auto pin = data.find(p);
@@ -366,10 +386,24 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
             problem(tracer.Named(*pin->second), unresolved.Message());
         }
     }
-    if (!problems.empty())
-        throw tracer.Refusal("des broches de " + parts.memory +
-                             " ne se résolvent pas :" + problems);
+    // A line no pin was traced to reads one of the pins left unresolved.
+    std::string dataProblems;
+    for (size_t n = addressProblems; n < result.unresolved.size(); ++n)
+        dataProblems += (dataProblems.empty() ? "" : " ; ") + result.unresolved[n];
+    for (size_t j = 0; j < 8; ++j)
+        if (!readBy[j]) {
+            result.unknownData |= static_cast<uint8_t>(1u << j);
+            result.paths.data[j] = "l'une de : " + dataProblems;
+        }
     return result;
+}
+
+std::string DesignWiring::UnresolvedText() const
+{
+    std::string text = file + ": des broches de " + memory + " ne se résolvent pas :";
+    for (const std::string& pin : unresolved)
+        text += "\n  " + pin;
+    return text;
 }
 
 } // namespace ravelpin::cli

@@ -31,18 +31,28 @@ struct DesignPaths {
     std::array<std::string, 8> data;
 };
 
-// The wiring a design shows, with the path each line follows.
+// The wiring a design shows, with the path each line follows. Lines it
+// could not resolve are left unknown, each with why: the memory pin, its net
+// and the parts that drive it.
 struct DesignWiring {
     BoardWiring wiring;
     DesignPaths paths;
+    uint32_t unknownAddress = 0; // memory address pins Ak
+    uint8_t unknownData = 0;     // microcontroller data lines Dj no pin was traced to
+    std::vector<std::string> unresolved; // "U2 A14 (/NA14) : pilotée par U6 (74HC04)"
+    std::string file;
+    std::string memory;
+
+    bool Partial() const { return !unresolved.empty(); }
+    // "board.net: des broches de U2 ne se résolvent pas :\n  U2 A14 ..."
+    std::string UnresolvedText() const;
 };
 
 // Follows each memory address and data net to the microcontroller, through
 // up to three latches, buffers, inverters or series resistors. A memory pin
-// on a power net is tied. Throws InputRefusal naming the file, the part and
-// the net: a missing part, a memory without address pins, two microcontroller
-// lines on one net, and every pin it cannot resolve (driven by another part,
-// a bank line, or not connected).
+// on a power net is tied. A pin it cannot resolve (driven by logic, set by a
+// jumper, or not connected) is left unknown. Throws InputRefusal naming the
+// file and the part: a missing part, a memory without address pins.
 DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts);
 
 // "P2.0-P2.7,P0.0-P0.7": the pins of a list, ranges spelled out. Throws

@@ -130,6 +130,30 @@ bool SeriesResistor(const Part& part)
            std::isdigit(static_cast<unsigned char>(part.reference[1])) && part.pins.size() == 2;
 }
 
+bool ConnectorPart(const Part& part)
+{
+    const std::string& reference = part.reference;
+    const auto numbered = [&](std::string_view prefix) {
+        return reference.starts_with(prefix) && reference.size() > prefix.size() &&
+               std::isdigit(static_cast<unsigned char>(reference[prefix.size()]));
+    };
+    const std::string value = Plain(part.value).text;
+    return numbered("J") || numbered("CN") || numbered("CON") || numbered("P") ||
+           numbered("X") || value.find("CONN") != std::string::npos ||
+           value.find("HEADER") != std::string::npos;
+}
+
+bool DrivesThrough(const Part& part, const PartPin& pin)
+{
+    const std::string& reference = part.reference;
+    const auto numbered = [&](std::string_view prefix) {
+        return reference.starts_with(prefix) && reference.size() > prefix.size() &&
+               std::isdigit(static_cast<unsigned char>(reference[prefix.size()]));
+    };
+    return !MemoryAddressPin(pin.name) && !ConnectorPart(part) && !numbered("R") &&
+           !numbered("RN") && !numbered("RP");
+}
+
 std::optional<int> PowerLevel(std::string_view net)
 {
     const std::string plain = Plain(net).text;

@@ -59,6 +59,15 @@ bool JumperPart(const Part& part);
 // A series resistor: a part named R... with two pins.
 bool SeriesResistor(const Part& part);
 
+// Whether a part can drive a net through this pin, with no other pin passing
+// it on: not an address input (another memory's, a decoder's), not a
+// connector's contact (J..., CN..., P1..., X..., or a value that says so),
+// not a resistor or a resistor array's end (R..., RN..., RP...).
+bool DrivesThrough(const Part& part, const PartPin& pin);
+
+// A connector: the line comes from another board.
+bool ConnectorPart(const Part& part);
+
 // The level a power net holds: 0 for GND, VSS, 0V; 1 for VCC, VDD, +5V...
 std::optional<int> PowerLevel(std::string_view net);
 

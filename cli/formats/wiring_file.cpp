@@ -31,8 +31,11 @@ Assignment ParseAssignment(std::string_view text)
         throw InputRefusal("« " + std::string(left) +
                            " » n'est pas une broche A0 à A23 ou D0 à D7");
     const int limit = side == 'A' ? kMaxAddressLines : 8;
-    return {side, ParseLine(left, side, limit),
-            ParseEntry(text.substr(equals + 1), side, limit, side == 'A')};
+    const int pin = ParseLine(left, side, limit);
+    if (equals != std::string_view::npos && Trimmed(text.substr(equals + 1)) == "?")
+        throw InputRefusal(std::string(left) + " = ? : ligne inconnue, à compléter d'après la "
+                                               "carte avant de convertir");
+    return {side, pin, ParseEntry(text.substr(equals + 1), side, limit, side == 'A')};
 }
 
 // A comment's longest text, so that its line stays within what the reader
@@ -138,10 +141,16 @@ std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes)
         "# /Ai, /Di : à travers un inverseur ; GND, VCC : broche tenue à 0 ou à 1\n" +
         CapacityName(wiring.lines) + "\n";
     for (size_t k = 0; k < static_cast<size_t>(wiring.lines); ++k)
-        text += WiringLine('A', k, EntryText('A', EntryOf(wiring, 'A', k)),
+        text += WiringLine('A', k,
+                           notes.unknownAddress & (uint32_t{1} << k)
+                               ? "?"
+                               : EntryText('A', EntryOf(wiring, 'A', k)),
                            k < notes.address.size() ? notes.address[k] : "");
     for (size_t j = 0; j < wiring.data.size(); ++j)
-        text += WiringLine('D', j, EntryText('D', EntryOf(wiring, 'D', j)), notes.data[j]);
+        text += WiringLine('D', j,
+                           notes.unknownData & (1u << j) ? "?"
+                                                         : EntryText('D', EntryOf(wiring, 'D', j)),
+                           notes.data[j]);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "remap/wiring/board_wiring.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,15 +13,19 @@ namespace ravelpin::cli {
 // Reads a wiring file: one "A3 = A7" (memory pin = microcontroller line) or
 // "D0 = D5" (microcontroller line = memory pin) per line, the capacity on a
 // line of its own, "#" starting a comment. Pins not named keep the line of
-// their own number. Throws LineRefusal naming the line at fault, or
-// InputRefusal for a missing capacity.
+// their own number. A line left unknown ("A14 = ?") is refused until it is
+// filled in. Throws LineRefusal naming the line at fault, or InputRefusal
+// for a missing capacity.
 BoardWiring ReadWiringFile(std::string_view text);
 
 // Comments set after the lines of a wiring file: per memory address pin Ak,
-// per microcontroller data line Dj; empty ones are left out.
+// per microcontroller data line Dj; empty ones are left out. Lines in the
+// masks are written unknown ("A14 = ?").
 struct WiringNotes {
     std::vector<std::string> address;
     std::array<std::string, 8> data;
+    uint32_t unknownAddress = 0;
+    uint8_t unknownData = 0;
 };
 
 // The file that ReadWiringFile reads back as wiring.

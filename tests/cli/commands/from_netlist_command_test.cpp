@@ -155,13 +155,34 @@ TEST_F(CliTest, FromNetlistRefusalsNameTheFileThePartAndTheNet)
     Board board = LatchedBoard();
     board.nets.pop_back(); // the inverter's input goes nowhere
     WriteText("board.net", board.KicadNetlist());
-    const auto unresolved = RunCli(kFromBoard);
-    EXPECT_EQ(unresolved.status, 1);
+    // A partial answer: the lines resolved, each with its path, the other
+    // one unknown and named with the part that drives it (status 3).
+    const auto unresolved = RunCli(With(kFromBoard, {"--write-wiring", "partial.wiring"}));
+    EXPECT_EQ(unresolved.status, 3);
     EXPECT_NE(unresolved.err.find(
                   "board.net: des broches de U2 ne se résolvent pas :\n  U2 A14 (/NA14) : "
                   "pilotée par U6 (74HC04)"),
               std::string::npos)
         << unresolved.err;
+    const std::string partial = AsText(ReadBytes("partial.wiring"));
+    EXPECT_NE(partial.find("\nA13 = A13     # U2.14 A13 \xE2\x86\x92 U1.14 A13\n"), std::string::npos)
+        << partial;
+    EXPECT_NE(partial.find("\nA14 = ?       # U2 A14 (/NA14) : pilotée par U6 (74HC04)"),
+              std::string::npos)
+        << partial;
+    // It burns nothing: neither straight from the board nor as a file.
+    WriteBytes("fw.bin", PatternBytes(32768, 3));
+    const auto burn = RunCli(With(kFromBoard, {"fw.bin", "x.bin"}));
+    EXPECT_EQ(burn.status, 1);
+    EXPECT_NE(burn.err.find("un câblage partiel ne peut programmer une mémoire"),
+              std::string::npos)
+        << burn.err;
+    EXPECT_FALSE(std::filesystem::exists("x.bin"));
+    const auto fromFile = RunCli({"--wiring", "partial.wiring", "fw.bin", "x.bin"});
+    EXPECT_EQ(fromFile.status, 1);
+    EXPECT_NE(fromFile.err.find("A14 = ? : ligne inconnue, à compléter d'après la carte"),
+              std::string::npos)
+        << fromFile.err;
     EXPECT_FALSE(std::filesystem::exists("x.bin"));
 
     for (const std::vector<std::string>& wrong :

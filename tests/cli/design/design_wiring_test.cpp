@@ -313,6 +313,15 @@ TEST(DesignWiring, FollowsEachLineInEveryFormatOrSaysWhatItCannotResolve)
             const Netlist design = ReadDesign("board", testing::Written(board, format));
             try {
                 const DesignWiring found = WiringFromDesign(design, test.parts);
+                if (found.Partial()) {
+                    // What is left unresolved is named as a refusal names it.
+                    const std::string text = found.UnresolvedText();
+                    for (const std::string& part : test.refusal)
+                        EXPECT_NE(text.find(part), std::string::npos) << where << ": " << text;
+                    EXPECT_TRUE(test.address.empty()) << where << ": " << text;
+                    EXPECT_TRUE(text.starts_with("board: ")) << where;
+                    continue;
+                }
                 EXPECT_EQ(Entries(found.wiring, 'A'), test.address) << where;
                 EXPECT_EQ(Entries(found.wiring, 'D'), test.data) << where;
                 EXPECT_TRUE(test.refusal.empty()) << where;
@@ -333,16 +342,45 @@ TEST(DesignWiring, RefusesAPinOnTwoNetsNamingBoth)
     for (const auto format :
          {testing::DesignFormat::KicadNetlist, testing::DesignFormat::OldKicadNetlist,
           testing::DesignFormat::Eagle}) {
-        try {
-            WiringFromDesign(ReadDesign("board", testing::Written(board, format)),
-                             {"U2", "U1", std::nullopt, {}, {}});
-            ADD_FAILURE() << static_cast<int>(format) << ": resolved through one of its nets";
-        } catch (const InputRefusal& refusal) {
-            EXPECT_NE(refusal.Message().find("U2 A3"), std::string::npos) << refusal.Message();
-            EXPECT_NE(refusal.Message().find("est sur deux réseaux, « /A3 » et « /EXTRA »"),
-                      std::string::npos)
-                << refusal.Message();
-        }
+        const DesignWiring found = WiringFromDesign(
+            ReadDesign("board", testing::Written(board, format)), {"U2", "U1", std::nullopt, {}, {}});
+        EXPECT_EQ(found.unknownAddress, (1u << 3) | (1u << 9)) << static_cast<int>(format);
+        const std::string text = found.UnresolvedText();
+        EXPECT_NE(text.find("U2 A3"), std::string::npos) << text;
+        EXPECT_NE(text.find("est sur deux réseaux, « /A3 » et « /EXTRA »"), std::string::npos)
+            << text;
+    }
+}
+
+// A pin the tracer cannot follow is left unknown and named with the parts
+// that drive it: a decoding PLD, not the RAM, the connector or the resistor
+// array beside it on the net. A pin that reaches only a connector says so.
+// The other lines are resolved all the same.
+TEST(DesignWiring, NamesOnlyThePartsThatDriveAnUnresolvedPin)
+{
+    Board board = Base([](int k) { return k < 13; });
+    board.Add("U3", "62256", Joined(Names("A", 0, 14), Names("D", 0, 7)));
+    board.Add("U7", "GAL16V8", {"I1", "I2", "IO1", "IO2"});
+    board.Add("J1", "Conn_02x20", {"1", "2", "3"});
+    board.Add("RN1", "R_Network08", {"COM", "R1", "R2"});
+    board.Connect("/BANK", {{"U2", "A13"}, {"U7", "IO1"}, {"U3", "A13"}, {"J1", "1"},
+                            {"RN1", "R1"}});
+    board.Connect("/EXT14", {{"U2", "A14"}, {"J1", "2"}});
+    for (const auto format : testing::kDesignFormats) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const DesignWiring found = WiringFromDesign(
+            ReadDesign("board", testing::Written(board, format)), {"U2", "U1", {}, {}, {}});
+        EXPECT_EQ(found.unknownAddress, 0x6000u);
+        EXPECT_EQ(found.unknownData, 0);
+        EXPECT_EQ(Entries(found.wiring, 'A').substr(0, 30), "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,");
+        ASSERT_EQ(found.unresolved.size(), 2u);
+        EXPECT_NE(found.unresolved[0].find("A13 (/BANK) : pilotée par U7 (GAL16V8) : "),
+                  std::string::npos)
+            << found.unresolved[0];
+        EXPECT_NE(found.unresolved[1].find("A14 (/EXT14) : ne mène qu'à J1 (Conn_02x20) : "),
+                  std::string::npos)
+            << found.unresolved[1];
+        EXPECT_EQ(found.paths.address[13], found.unresolved[0]);
     }
 }
 
@@ -403,17 +441,14 @@ TEST(DesignWiring, NamesMemoryPinsOnNoNetInsteadOfShrinkingTheMemory)
     for (const auto format : {testing::DesignFormat::Eagle, testing::DesignFormat::OldKicadNetlist,
                               testing::DesignFormat::KicadBoard}) {
         SCOPED_TRACE(static_cast<int>(format));
-        try {
-            const DesignWiring found = WiringFromDesign(
-                ReadDesign("board", testing::Written(board, format)), {"U2", "U1", {}, {}, {}});
-            ADD_FAILURE() << "a wiring of " << found.wiring.lines << " lines";
-        } catch (const InputRefusal& refusal) {
-            for (const char* pin : {"A16", "A17", "A18"})
-                EXPECT_NE(refusal.Message().find(std::string(pin) + " : non connectée"),
-                          std::string::npos)
-                    << refusal.Message();
-            EXPECT_EQ(refusal.Message().find("A15 :"), std::string::npos) << refusal.Message();
-        }
+        const DesignWiring found = WiringFromDesign(
+            ReadDesign("board", testing::Written(board, format)), {"U2", "U1", {}, {}, {}});
+        EXPECT_EQ(found.wiring.lines, 19);
+        EXPECT_EQ(found.unknownAddress, 0x70000u);
+        const std::string text = found.UnresolvedText();
+        for (const char* pin : {"A16", "A17", "A18"})
+            EXPECT_NE(text.find(std::string(pin) + " : non connectée"), std::string::npos) << text;
+        EXPECT_EQ(text.find("A15 :"), std::string::npos) << text;
     }
 }
 
