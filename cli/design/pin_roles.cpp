@@ -109,10 +109,18 @@ bool SingleGatePart(const Part& part)
 
 bool InvertingPart(const Part& part)
 {
+    // NAND and NOR gates pass a line inverted when their inputs are tied
+    // together, as boards use them; the 4000 family's inverters and gates
+    // go by 40xx or 140xx. A digit after the number makes another part
+    // (74HC125 is no 74HC12).
     static const std::regex kInverting(
-        ".*74[A-Z]*(1G)?(04|05|06|14|19|240|540|563|564|2240|2540)[A-Z0-9]*");
+        ".*74[A-Z]*([1-3]G)?(00|02|04|05|06|10|12|13|14|19|20|240|540|563|564|2240|2540|4049|"
+        "4069)([^0-9].*)?");
+    static const std::regex kFourThousand(
+        "([A-Z]*|MC1)40(01|02|11|12|23|25|49|69|106)([^0-9].*)?");
     const std::string value = Plain(part.value).text;
-    return value.size() <= 32 && std::regex_match(value, kInverting);
+    return value.size() <= 32 &&
+           (std::regex_match(value, kInverting) || std::regex_match(value, kFourThousand));
 }
 
 bool JumperPart(const Part& part)

@@ -49,7 +49,8 @@ bool PassesThrough(const PassPin& first, const PassPin& second, bool latch);
 // A 74-family latch or register, by its value (74HC573, SN74LS373N...).
 bool LatchPart(const Part& part);
 
-// An inverting buffer, latch or register, by its value (74HC04, 74LS240...).
+// An inverting buffer, gate, latch or register, by its value (74HC04,
+// 74LS240, 74HC00, CD4049UBE, 74LVC1G04...).
 bool InvertingPart(const Part& part);
 
 // A jumper, a jumper block or a switch: JP... or SW..., or a value that says

@@ -384,6 +384,28 @@ TEST(DesignWiring, NamesOnlyThePartsThatDriveAnUnresolvedPin)
     }
 }
 
+// Inverting parts by what they are: a NAND gate with its inputs tied, a
+// 4000-family inverter, a tiny inverter; a buffer whose number only begins
+// like an inverter's (74HC125 is no 74HC12) passes its line straight.
+TEST(DesignWiring, TellsInvertingPartsByTheirFunction)
+{
+    const std::pair<const char*, bool> parts[] = {
+        {"74HC00", true},    {"SN74LS02N", true}, {"CD4049UBE", true}, {"MC14069UB", true},
+        {"HEF40106BP", true}, {"74LVC1G04DBV", true}, {"74HC04PW-Q100", true},
+        {"74HC125", false},  {"74HC4050", false}, {"74HCT244", false}, {"CD4050B", false},
+    };
+    for (const auto& [value, inverting] : parts) {
+        Board board = Base([](int k) { return k != 14; });
+        board.Add("U6", value, {"1A", "1B", "1Y"});
+        board.Connect("/NA14", {{"U2", "A14"}, {"U6", "1Y"}});
+        board.Connect("/A14", {{"U6", "1A"}, {"U6", "1B"}, {"U1", "A14"}});
+        const DesignWiring found = WiringFromDesign(ReadDesign("board.net", board.KicadNetlist()),
+                                                    {"U2", "U1", std::nullopt, {}, {}});
+        EXPECT_FALSE(found.Partial()) << value << ": " << found.UnresolvedText();
+        EXPECT_EQ(found.wiring.addressInverted, inverting ? 1u << 14 : 0u) << value;
+    }
+}
+
 TEST(DesignWiring, NotesThePathOfEachLine)
 {
     Board board;
