@@ -204,6 +204,24 @@ private:
                 drivers.insert(named);
             return;
         }
+        // An exclusive-or gate passes the line on its input that is not held;
+        // the held one decides: high, it inverts; low, it does not. With
+        // neither held it is logic that cannot be followed.
+        std::optional<int> xorHeld;
+        if (ExclusiveOrPart(part)) {
+            const PartPin* other = OtherInput(part, pin, *partner);
+            const auto levelOf = [&](const PartPin* input) -> std::optional<int> {
+                const auto inputNet = input ? NetOf(part, *input) : std::nullopt;
+                return inputNet ? PowerLevel(design_.nets[*inputNet].name) : std::nullopt;
+            };
+            if (levelOf(partner) && !levelOf(other))
+                std::swap(partner, other);
+            xorHeld = levelOf(other);
+            if (!other || !xorHeld) {
+                drivers.insert(part.reference + " (" + part.value + ")");
+                return;
+            }
+        }
         const auto net = NetOf(part, *partner);
         if (net && SeriesResistor(part)) {
             // A resistor to a supply is a pull: it passes nothing, and sets
@@ -218,8 +236,10 @@ private:
         }
         if (!net || !seen.insert(*net).second)
             return;
-        const bool inverting =
+        bool inverting =
             InvertingPart(part) || Plain(pin.name).activeLow != Plain(partner->name).activeLow;
+        if (xorHeld)
+            inverting = inverting != (*xorHeld == 1);
         next.push_back({*net, state.inverted != inverting, here + kArrow + Where(part, *partner)});
     }
 
@@ -244,6 +264,19 @@ private:
                 at->second.byChannel[pass->channel].push_back(n);
         }
         return at->second;
+    }
+
+    // A gate's input beside the two pins a line passes through, or nullptr.
+    const PartPin* OtherInput(const Part& part, const PartPin& pin, const PartPin& partner) const
+    {
+        const PassIndex& index = PassPinsOf(part);
+        const auto own = static_cast<size_t>(&pin - part.pins.data());
+        if (!index.pins[own])
+            return nullptr;
+        for (const size_t other : index.byChannel.at(index.pins[own]->channel))
+            if (&part.pins[other] != &pin && &part.pins[other] != &partner)
+                return &part.pins[other];
+        return nullptr;
     }
 
     // The pin that passes on what this one receives, or nullptr.

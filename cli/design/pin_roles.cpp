@@ -123,6 +123,14 @@ bool InvertingPart(const Part& part)
            (std::regex_match(value, kInverting) || std::regex_match(value, kFourThousand));
 }
 
+bool ExclusiveOrPart(const Part& part)
+{
+    static const std::regex kExclusiveOr(
+        "(.*74[A-Z]*([1-3]G)?(86|136|386)|([A-Z]*|MC1)40(30|70|77))([^0-9].*)?");
+    const std::string value = Plain(part.value).text;
+    return value.size() <= 32 && std::regex_match(value, kExclusiveOr);
+}
+
 bool JumperPart(const Part& part)
 {
     const std::string value = Plain(part.value).text;

@@ -53,6 +53,11 @@ bool LatchPart(const Part& part);
 // 74LS240, 74HC00, CD4049UBE, 74LVC1G04...).
 bool InvertingPart(const Part& part);
 
+// An exclusive-or gate, by its value (74HC86, 74LVC1G86, CD4070B): it
+// passes a line straight or inverted as its other input is held low or
+// high.
+bool ExclusiveOrPart(const Part& part);
+
 // A jumper, a jumper block or a switch: JP... or SW..., or a value that says
 // so. What it sets is the user's to choose.
 bool JumperPart(const Part& part);

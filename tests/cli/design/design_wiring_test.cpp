@@ -406,6 +406,42 @@ TEST(DesignWiring, TellsInvertingPartsByTheirFunction)
     }
 }
 
+// An exclusive-or gate as a programmable inverter: the line on either input,
+// the other held high (inverted) or low (straight); with both inputs
+// driven, it is logic the tracer names and leaves unknown.
+TEST(DesignWiring, PassesAnExclusiveOrGateAsItsHeldInputSays)
+{
+    struct Case {
+        const char* line;
+        const char* held;
+        const char* level;
+        std::optional<bool> inverted;
+    };
+    const Case cases[] = {
+        {"1A", "1B", "+5V", true}, {"1B", "1A", "VCC", true},
+        {"1A", "1B", "GND", false}, {"1B", "1A", "/OTHER", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Board board = Base([](int k) { return k != 14; });
+        board.Add("U8", "74HC86", {"1A", "1B", "1Y"});
+        board.Connect("/NA14", {{"U2", "A14"}, {"U8", "1Y"}});
+        board.Connect("/A14", {{"U8", c.line}, {"U1", "A14"}});
+        board.Connect(c.level, {{"U8", c.held}});
+        const DesignWiring found = WiringFromDesign(ReadDesign("board.net", board.KicadNetlist()),
+                                                    {"U2", "U1", std::nullopt, {}, {}});
+        const std::string where = std::string(c.line) + " with " + c.held + " on " + c.level;
+        if (!c.inverted) {
+            EXPECT_EQ(found.unknownAddress, 1u << 14) << where;
+            EXPECT_NE(found.UnresolvedText().find("pilotée par U8 (74HC86)"), std::string::npos)
+                << where << ": " << found.UnresolvedText();
+            continue;
+        }
+        EXPECT_FALSE(found.Partial()) << where << ": " << found.UnresolvedText();
+        EXPECT_EQ(found.wiring.address[14], 14) << where;
+        EXPECT_EQ(found.wiring.addressInverted, *c.inverted ? 1u << 14 : 0u) << where;
+    }
+}
+
 TEST(DesignWiring, NotesThePathOfEachLine)
 {
     Board board;
