@@ -223,7 +223,7 @@ private:
             }
         }
         const auto net = NetOf(part, *partner);
-        if (net && SeriesResistor(part)) {
+        if (net && (SeriesResistor(part) || ArrayPartner(part, pin))) {
             // A resistor to a supply is a pull: it passes nothing, and sets
             // the level only of a pin nothing else drives.
             if (const auto power = PowerLevel(design_.nets[*net].name)) {
@@ -284,6 +284,8 @@ private:
     {
         if (SeriesResistor(part))
             return &part.pins[&pin == &part.pins[0] ? 1 : 0];
+        if (const PartPin* end = ArrayPartner(part, pin))
+            return end;
         const PassIndex& index = PassPinsOf(part);
         const auto own = static_cast<size_t>(&pin - part.pins.data());
         if (!index.pins[own])

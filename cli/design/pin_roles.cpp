@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <regex>
 
 namespace ravelpin::cli {
@@ -144,6 +145,56 @@ bool SeriesResistor(const Part& part)
 {
     return part.reference.starts_with("R") && part.reference.size() > 1 &&
            std::isdigit(static_cast<unsigned char>(part.reference[1])) && part.pins.size() == 2;
+}
+
+const PartPin* ArrayPartner(const Part& part, const PartPin& pin)
+{
+    const std::string& reference = part.reference;
+    const auto numbered = [&](std::string_view prefix) {
+        return reference.starts_with(prefix) && reference.size() > prefix.size() &&
+               std::isdigit(static_cast<unsigned char>(reference[prefix.size()]));
+    };
+    if (!(numbered("RN") || numbered("RP") || (numbered("R") && part.pins.size() > 2)))
+        return nullptr;
+    const auto common = std::find_if(part.pins.begin(), part.pins.end(), [](const PartPin& p) {
+        return Plain(p.name).text == "COM" || Plain(p.name).text == "COMMON";
+    });
+    const bool bussed = common != part.pins.end() || part.pins.size() % 2 == 1;
+    const auto byNumber = [&](const std::string& number) -> const PartPin* {
+        for (const PartPin& p : part.pins)
+            if (p.number == number)
+                return &p;
+        return nullptr;
+    };
+    if (bussed) {
+        const PartPin* hub = common != part.pins.end() ? &*common : byNumber("1");
+        return hub == &pin ? nullptr : hub;
+    }
+    // Ends named after their resistor: "R3.1" faces "R3.2".
+    const std::string name = Plain(pin.name).text;
+    if (name.size() > 2 && name[name.size() - 2] == '.' &&
+        (name.back() == '1' || name.back() == '2')) {
+        const std::string facing =
+            name.substr(0, name.size() - 1) + (name.back() == '1' ? "2" : "1");
+        for (const PartPin& p : part.pins)
+            if (Plain(p.name).text == facing)
+                return &p;
+        return nullptr;
+    }
+    // Otherwise by number: the highest is 2n, though ends on no net may be
+    // left out of the design.
+    const auto numberOf = [](std::string_view text) {
+        int number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        return error == std::errc() && end == text.data() + text.size() ? number : 0;
+    };
+    int highest = 0;
+    for (const PartPin& p : part.pins)
+        highest = std::max(highest, numberOf(p.number));
+    const int number = numberOf(pin.number);
+    if (number == 0 || highest % 2 == 1)
+        return nullptr;
+    return byNumber(std::to_string(highest + 1 - number));
 }
 
 bool ConnectorPart(const Part& part)

@@ -65,6 +65,12 @@ bool JumperPart(const Part& part);
 // A series resistor: a part named R... with two pins.
 bool SeriesResistor(const Part& part);
 
+// The other end of a resistor array's resistor (RN..., RP..., or R... of
+// more than two pins): in an isolated array of 2n pins, pin k faces pin
+// 2n + 1 - k; in a bussed one, every resistor ends on the common pin (named
+// COM, or numbered 1). nullptr for another part.
+const PartPin* ArrayPartner(const Part& part, const PartPin& pin);
+
 // Whether a part can drive a net through this pin, with no other pin passing
 // it on: not an address input (another memory's, a decoder's), not a
 // connector's contact (J..., CN..., P1..., X..., or a value that says so),

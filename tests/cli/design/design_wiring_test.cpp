@@ -442,6 +442,44 @@ TEST(DesignWiring, PassesAnExclusiveOrGateAsItsHeldInputSays)
     }
 }
 
+// Resistor arrays: an isolated one in series on the data lines (pin k faces
+// pin 9 - k of eight), a bussed one pulling the address lines up to VCC,
+// which passes nothing.
+TEST(DesignWiring, FollowsResistorArraysInSeriesAndPassesOverPulls)
+{
+    Board board;
+    board.Add("U1", "Z80", Joined(Names("A", 0, 14), Names("D", 0, 7)));
+    board.Add("U2", "27C256", Joined(Names("A", 0, 14), Names("O", 0, 7)));
+    board.Add("RN1", "R_Pack04", {"R1.1", "R2.1", "R3.1", "R4.1", "R4.2", "R3.2", "R2.2", "R1.2"});
+    board.Add("RN2", "R_Pack04", {"R1.1", "R2.1", "R3.1", "R4.1", "R4.2", "R3.2", "R2.2", "R1.2"});
+    board.Add("RN3", "R_Network08", Joined({"COM"}, Names("R", 1, 8)));
+    board.Connect("+5V", {{"RN3", "COM"}});
+    for (int k = 0; k <= 14; ++k) {
+        std::vector<std::pair<std::string, std::string>> pins{{"U2", "A" + std::to_string(k)},
+                                                              {"U1", "A" + std::to_string(k)}};
+        if (k < 8)
+            pins.push_back({"RN3", "R" + std::to_string(k + 1)});
+        board.Connect("/A" + std::to_string(k), pins);
+    }
+    // Memory pin O(p) through a resistor to line D(7 - p).
+    for (int p = 0; p < 8; ++p) {
+        const std::string pack = p < 4 ? "RN1" : "RN2";
+        const int r = p % 4;
+        const std::string near = "R" + std::to_string(r + 1) + ".1";
+        const std::string far = "R" + std::to_string(r + 1) + ".2";
+        board.Connect("/O" + std::to_string(p), {{"U2", "O" + std::to_string(p)}, {pack, near}});
+        board.Connect("/D" + std::to_string(7 - p), {{pack, far}, {"U1", "D" + std::to_string(7 - p)}});
+    }
+    for (const auto format : testing::kDesignFormats) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const DesignWiring found = WiringFromDesign(
+            ReadDesign("board", testing::Written(board, format)), {"U2", "U1", {}, {}, {}});
+        EXPECT_FALSE(found.Partial()) << found.UnresolvedText();
+        EXPECT_EQ(Entries(found.wiring, 'A'), kStraight);
+        EXPECT_EQ(Entries(found.wiring, 'D'), "D7,D6,D5,D4,D3,D2,D1,D0");
+    }
+}
+
 TEST(DesignWiring, NotesThePathOfEachLine)
 {
     Board board;
