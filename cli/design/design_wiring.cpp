@@ -352,6 +352,13 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
         else if (const auto p = MemoryDataPin(pin.name))
             data[*p] = &pin;
     }
+    if (address.empty() &&
+        std::all_of(memory.pins.begin(), memory.pins.end(),
+                    [](const PartPin& pin) { return pin.name.empty(); }))
+        throw tracer.Refusal(parts.memory + " (" + memory.value +
+                             ") : le dessin ne nomme pas ses broches, seulement leurs numéros "
+                             "(un fichier de carte sans les noms du schéma) ; donnez la netlist "
+                             "exportée du schéma");
     if (address.empty())
         throw tracer.Refusal(parts.memory + " (" + memory.value + ") n'a pas de broche d'adresse");
     // Some memories number their data pins from 1.

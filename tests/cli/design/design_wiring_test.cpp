@@ -480,6 +480,28 @@ TEST(DesignWiring, FollowsResistorArraysInSeriesAndPassesOverPulls)
     }
 }
 
+// A board file that numbers its pads but does not name its pins, as a
+// KiCad board never updated from its schematic: the memory's pins cannot be
+// told apart, and the refusal says what to give instead.
+TEST(DesignWiring, AsksForTheNetlistWhenABoardNamesNoPin)
+{
+    const std::string board =
+        "(kicad_pcb (version 20211014)\n"
+        " (footprint \"DIP-32\" (fp_text reference \"U8\") (fp_text value \"AM29F040\")\n"
+        "  (pad \"12\" thru_hole (net 35 \"A1\")) (pad \"13\" thru_hole (net 36 \"D0\")))\n"
+        " (footprint \"DIP-64\" (fp_text reference \"U2\") (fp_text value \"68010\")\n"
+        "  (pad \"29\" thru_hole (net 35 \"A1\")) (pad \"5\" thru_hole (net 36 \"D0\"))))\n";
+    try {
+        WiringFromDesign(ReadDesign("68kBoard.kicad_pcb", board), {"U8", "U2", {}, {}, {}});
+        ADD_FAILURE() << "a wiring from unnamed pins";
+    } catch (const InputRefusal& refusal) {
+        EXPECT_EQ(refusal.Message(),
+                  "68kBoard.kicad_pcb: U8 (AM29F040) : le dessin ne nomme pas ses broches, "
+                  "seulement leurs numéros (un fichier de carte sans les noms du schéma) ; "
+                  "donnez la netlist exportée du schéma");
+    }
+}
+
 TEST(DesignWiring, NotesThePathOfEachLine)
 {
     Board board;
