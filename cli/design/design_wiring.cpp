@@ -352,7 +352,7 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
         else if (const auto p = MemoryDataPin(pin.name))
             data[*p] = &pin;
     }
-    if (address.empty() &&
+    if (address.empty() && !memory.pins.empty() &&
         std::all_of(memory.pins.begin(), memory.pins.end(),
                     [](const PartPin& pin) { return pin.name.empty(); }))
         throw tracer.Refusal(parts.memory + " (" + memory.value +
