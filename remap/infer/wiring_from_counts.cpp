@@ -4,6 +4,7 @@
 #include "remap/image/image_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -108,14 +109,6 @@ void InvertersFromHalves(std::span<const uint8_t> seen, std::span<const uint8_t>
     }
 }
 
-size_t Differing(std::span<const uint8_t> first, std::span<const uint8_t> second)
-{
-    size_t differing = 0;
-    for (size_t a = 0; a < first.size(); ++a)
-        differing += first[a] != second[a];
-    return differing;
-}
-
 // Where a data bit is set as often as clear, or a line's halves look alike,
 // the counts cannot set the inverter: the bytes themselves do. A wrong data
 // inverter spoils its bit in most bytes; a wrong address inverter, whole
@@ -123,19 +116,28 @@ size_t Differing(std::span<const uint8_t> first, std::span<const uint8_t> second
 void InvertersFromBytes(std::span<uint8_t> chip, std::span<const uint8_t> burnt,
                         BoardWiring& wiring)
 {
+    // How often each pattern of differing bits occurs gives every data bit's
+    // count, and the bytes left differing once the wrong bits are flipped.
+    std::array<size_t, 256> patterns{};
+    for (size_t a = 0; a < burnt.size(); ++a)
+        ++patterns[chip[a] ^ burnt[a]];
+    uint8_t flip = 0;
     for (size_t j = 0; j < 8; ++j) {
         const auto bit = static_cast<uint8_t>(1u << wiring.data[j]);
         size_t differing = 0;
-        for (size_t a = 0; a < burnt.size(); ++a)
-            differing += ((chip[a] ^ burnt[a]) & bit) != 0;
+        for (size_t pattern = 0; pattern < patterns.size(); ++pattern)
+            if (pattern & bit)
+                differing += patterns[pattern];
         if (differing > burnt.size() / 2) {
             wiring.SetDataInverted(j, !wiring.DataInverted(j));
-            for (uint8_t& byte : chip)
-                byte ^= bit;
+            flip |= bit;
         }
     }
+    if (flip)
+        for (uint8_t& byte : chip)
+            byte ^= flip;
     // Few differing bytes are faults of the chip, not a wrong inverter.
-    size_t differing = Differing(chip, burnt);
+    size_t differing = burnt.size() - patterns[flip];
     for (int k = 0; k < wiring.lines && differing > burnt.size() / 100; ++k) {
         const size_t step = size_t{1} << k;
         size_t flipped = 0;

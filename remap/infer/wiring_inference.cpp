@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <future>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -48,14 +49,42 @@ public:
 
     size_t Changes(int i, int j, bool mirrored)
     {
-        const auto key = std::make_tuple(std::min(i, j), std::max(i, j), mirrored);
+        const auto key = Key(i, j, mirrored);
         const auto known = changes_.find(key);
         if (known != changes_.end())
             return known->second;
         return changes_[key] = AddressExchangeChanges(seen_, i, j, mirrored);
     }
 
+    // Counts the exchanges not yet known, every other one on a second
+    // thread: each reads the whole image.
+    void CountAll(const std::vector<std::tuple<int, int, bool>>& exchanges)
+    {
+        std::vector<std::tuple<int, int, bool>> wanted;
+        for (const auto& [i, j, mirrored] : exchanges)
+            if (!changes_.count(Key(i, j, mirrored)))
+                wanted.push_back(Key(i, j, mirrored));
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        std::vector<size_t> counts(wanted.size());
+        const auto count = [&](size_t first) {
+            for (size_t n = first; n < wanted.size(); n += 2)
+                counts[n] = AddressExchangeChanges(seen_, std::get<0>(wanted[n]),
+                                                   std::get<1>(wanted[n]), std::get<2>(wanted[n]));
+        };
+        auto second = std::async(std::launch::async, count, size_t{1});
+        count(0);
+        second.get();
+        for (size_t n = 0; n < wanted.size(); ++n)
+            changes_[wanted[n]] = counts[n];
+    }
+
 private:
+    static std::tuple<int, int, bool> Key(int i, int j, bool mirrored)
+    {
+        return {std::min(i, j), std::max(i, j), mirrored};
+    }
+
     std::span<const uint8_t> seen_;
     std::map<std::tuple<int, int, bool>, size_t> changes_;
 };
@@ -66,17 +95,16 @@ private:
 std::vector<LineChoice> AddressChoices(const BoardWiring& wiring, const LineDifferences& seen,
                                        AddressExchanges& exchanges)
 {
-    std::vector<LineChoice> choices;
     const auto n = static_cast<size_t>(wiring.lines);
+    // Per pin, the two lines whose counts come nearest its own; their
+    // exchanges are counted all at once.
+    std::vector<std::vector<int>> nearest(n);
+    std::vector<std::tuple<int, int, bool>> wanted;
     for (size_t k = 0; k < n; ++k) {
         const int i = wiring.address[k];
-        if (i < 0) {
-            choices.emplace_back();
+        if (i < 0)
             continue;
-        }
-        const bool inverted = wiring.AddressInverted(k);
-        LineChoice best{i, !inverted, 2 * static_cast<size_t>(seen.pairs[static_cast<size_t>(i)]), {}};
-        std::vector<int> others;
+        std::vector<int>& others = nearest[k];
         for (int other = 0; other < wiring.lines; ++other)
             if (other != i)
                 others.push_back(other);
@@ -88,11 +116,27 @@ std::vector<LineChoice> AddressChoices(const BoardWiring& wiring, const LineDiff
         const size_t tried = std::min<size_t>(2, others.size());
         std::partial_sort(others.begin(), others.begin() + static_cast<ptrdiff_t>(tried),
                           others.end(), nearer);
-        for (size_t o = 0; o < tried; ++o)
+        others.resize(tried);
+        for (const int other : others)
+            for (bool mirrored : {false, true})
+                wanted.emplace_back(i, other, mirrored);
+    }
+    exchanges.CountAll(wanted);
+
+    std::vector<LineChoice> choices;
+    for (size_t k = 0; k < n; ++k) {
+        const int i = wiring.address[k];
+        if (i < 0) {
+            choices.emplace_back();
+            continue;
+        }
+        const bool inverted = wiring.AddressInverted(k);
+        LineChoice best{i, !inverted, 2 * static_cast<size_t>(seen.pairs[static_cast<size_t>(i)]), {}};
+        for (const int other : nearest[k])
             for (bool mirrored : {false, true}) {
-                const size_t changes = exchanges.Changes(i, others[o], mirrored);
+                const size_t changes = exchanges.Changes(i, other, mirrored);
                 if (changes < best.changes)
-                    best = {others[o], inverted != mirrored, changes, {}};
+                    best = {other, inverted != mirrored, changes, {}};
             }
         choices.push_back(best);
     }
