@@ -31,6 +31,25 @@ struct KeptHalf {
     UnreachableFill fill;
 };
 
+// Where the bytes that are not `value` lie: the address bits set in any of
+// them, and those set in all. A line's high half is all `value` when its bit
+// is in none; its low half, when its bit is in all. One pass for every line.
+struct Spread {
+    uint32_t any = 0;
+    uint32_t all = ~uint32_t{0};
+};
+
+Spread SpreadOf(std::span<const uint8_t> image, uint8_t value)
+{
+    Spread spread;
+    for (size_t a = 0; a < image.size(); ++a)
+        if (image[a] != value) {
+            spread.any |= static_cast<uint32_t>(a);
+            spread.all &= static_cast<uint32_t>(a);
+        }
+    return spread;
+}
+
 struct Pairing {
     KeptHalf kept;
     int line = 0;
@@ -63,26 +82,24 @@ std::vector<KeptHalf> KeptHalves(std::span<const uint8_t> burnt,
 
 uint32_t PaddedLines(std::span<const uint8_t> seen, int lines)
 {
-    uint32_t padded = 0;
-    for (int i = 0; i < lines; ++i) {
-        const size_t step = size_t{1} << i;
-        if (HalfIs(seen, step, 1, seen[step]))
-            padded |= uint32_t{1} << i;
-    }
-    return padded;
+    // The last byte lies in every line's high half.
+    return ~SpreadOf(seen, seen.back()).any & ((uint32_t{1} << lines) - 1);
 }
 
 std::vector<HeldPin> HeldAlternatives(const BoardWiring& wiring, uint32_t padded,
                                       std::span<const uint8_t> chip, uint8_t fill)
 {
     std::vector<HeldPin> held;
+    const Spread spread = SpreadOf(chip, fill);
     for (int k = 0; k < wiring.lines; ++k) {
         const int line = wiring.address[static_cast<size_t>(k)];
         if (line < 0 || !(padded & (uint32_t{1} << line)))
             continue;
-        // Where the line is low, the pin is at the level its inverter gives.
-        const size_t low = wiring.AddressInverted(static_cast<size_t>(k)) ? 1 : 0;
-        if (HalfIs(chip, size_t{1} << k, 1 - low, fill))
+        // Where the line is low, the pin is at the level its inverter gives;
+        // the other half must hold only the fill.
+        const uint32_t bit = uint32_t{1} << k;
+        const bool invertedPin = wiring.AddressInverted(static_cast<size_t>(k));
+        if (invertedPin ? (spread.all & bit) != 0 : (spread.any & bit) == 0)
             held.push_back({k, line, true, false});
     }
     return held;
