@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 namespace ravelpin {
@@ -25,6 +27,38 @@ TEST(HighHalves, CountEachDataBitWhereEachLineIsHigh)
                         expected[i][j] += one;
             }
         EXPECT_EQ(HighHalves(image, lines), expected) << lines << " lines";
+    }
+}
+
+// Pairs one line apart, counted one pair at a time, in random bytes and in
+// erased stretches where most pairs are equal; lines below and above a word
+// of eight bytes, and images large enough for the word counts to carry.
+TEST(Differences, CountEachDataBitThatDiffersAcrossEachLine)
+{
+    std::mt19937 random(6);
+    for (int lines : {3, 4, 12, 13, 14}) {
+        testing::Bytes image = testing::RandomImage(size_t{1} << lines, random);
+        std::fill(image.begin() + static_cast<ptrdiff_t>(image.size() / 3), image.end() - 5,
+                  0xFF);
+        // Every pair across line 3 differing in every bit: the counts of a
+        // word's lanes run past what a byte holds.
+        if (lines == 14)
+            for (size_t a = 0; a < image.size(); ++a)
+                image[a] = (a >> 3) & 1 ? 0xFF : 0x00;
+        LineDifferences expected{BitCounts(static_cast<size_t>(lines)),
+                                 std::vector<int64_t>(static_cast<size_t>(lines))};
+        for (size_t i = 0; i < static_cast<size_t>(lines); ++i)
+            for (size_t a = 0; a < image.size(); ++a) {
+                if ((a >> i) & 1)
+                    continue;
+                const uint8_t differ = image[a] ^ image[a | (size_t{1} << i)];
+                expected.pairs[i] += differ != 0;
+                for (size_t j = 0; j < 8; ++j)
+                    expected.bits[i][j] += (differ >> j) & 1;
+            }
+        const LineDifferences counted = Differences(image, lines);
+        EXPECT_EQ(counted.bits, expected.bits) << lines << " lines";
+        EXPECT_EQ(counted.pairs, expected.pairs) << lines << " lines";
     }
 }
 
