@@ -133,15 +133,25 @@ bool PlaceAlikeLines(std::span<const uint8_t> seen, std::span<const uint8_t> bur
         return false;
     std::vector<size_t> bestOrder = order;
     size_t bestInverted = inverted;
-    // Lines that sit alike under every program byte give the same chip
-    // whichever pin takes which: each is tried by the first of its kind.
+    // Lines that sit alike under every program byte, or opposite under
+    // every one, give the same chip whichever pin takes which, an inverter
+    // making up for the opposite ones: each is tried by the first of its
+    // kind.
+    const auto kindOf = [&](size_t first, size_t line) {
+        const auto same = [&](size_t pattern) {
+            return ((pattern >> first) & 1) == ((pattern >> line) & 1);
+        };
+        if (std::all_of(patterns.begin(), patterns.end(), same))
+            return 1;
+        if (std::none_of(patterns.begin(), patterns.end(), same))
+            return -1;
+        return 0;
+    };
     std::vector<size_t> trial(pins.size());
     for (size_t t = 0; t < lines.size(); ++t) {
         trial[t] = t;
         for (size_t first = 0; first < t; ++first)
-            if (std::all_of(patterns.begin(), patterns.end(), [&](size_t pattern) {
-                    return ((pattern >> first) & 1) == ((pattern >> t) & 1);
-                })) {
+            if (kindOf(first, t) != 0) {
                 trial[t] = first;
                 break;
             }
@@ -167,17 +177,17 @@ bool PlaceAlikeLines(std::span<const uint8_t> seen, std::span<const uint8_t> bur
     } while (best > 0 && std::next_permutation(trial.begin(), trial.end()));
     if (bestOrder == order && bestInverted == inverted)
         return false;
-    // Each kind's lines, handed out in turn to the pins that took the kind.
+    // Each kind's lines, handed out in turn to the pins that took the kind,
+    // an opposite line through the opposite inverter.
     std::vector<bool> given(lines.size());
     for (size_t t = 0; t < pins.size(); ++t) {
         size_t line = 0;
-        while (given[line] || !std::all_of(patterns.begin(), patterns.end(), [&](size_t pattern) {
-                   return ((pattern >> line) & 1) == ((pattern >> bestOrder[t]) & 1);
-               }))
+        while (given[line] || kindOf(bestOrder[t], line) == 0)
             ++line;
         given[line] = true;
         wiring.address[pins[t]] = lines[line];
-        wiring.SetAddressInverted(pins[t], (bestInverted >> t) & 1);
+        wiring.SetAddressInverted(pins[t],
+                                  (((bestInverted >> t) & 1) != 0) != (kindOf(bestOrder[t], line) < 0));
     }
     return true;
 }

@@ -195,6 +195,19 @@ TEST(InferWiring, PlacesTheLinesAboveAProgramByWhereItLies)
     EXPECT_EQ(Burn(seen, found.wiring), burnt);
     EXPECT_TRUE(found.Decided());
     EXPECT_EQ(found.addressGroups, BurntGroups(seen, truth, false));
+
+    // 2 KiB across 0x62000 of a 1 MiB chip erased to 0x00: ten lines above
+    // the program look alike, four moving together across the boundary and
+    // six held, some high and some low. A line held high is a line held low
+    // through an inverter, which leaves few enough orders to try them all.
+    Bytes wide(size_t{1} << 20, 0x00);
+    std::copy(code.begin(), code.end(), wide.begin() + 0x61C00);
+    const BoardWiring scrambled = RandomWiring(20, random);
+    const Bytes chip = Burn(wide, scrambled);
+    const InferredWiring across = InferWiring(wide, chip);
+    EXPECT_EQ(across.faults.differing, 0u);
+    EXPECT_EQ(Burn(wide, across.wiring), chip);
+    EXPECT_TRUE(across.Decided());
 }
 
 TEST(InferWiring, FindsTheTrueWiringOfLargeChips)
