@@ -430,12 +430,15 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
     }
     // A line no pin was traced to reads one of the pins left unresolved.
     std::string dataProblems;
-    for (size_t n = addressProblems; n < result.unresolved.size(); ++n)
-        dataProblems += (dataProblems.empty() ? "" : " ; ") + result.unresolved[n];
+    for (size_t n = addressProblems; n < result.unresolved.size(); ++n) {
+        const std::string& unresolved = result.unresolved[n];
+        dataProblems +=
+            (dataProblems.empty() ? "" : ", ") + unresolved.substr(0, unresolved.find(" :"));
+    }
     for (size_t j = 0; j < 8; ++j)
         if (!readBy[j]) {
             result.unknownData |= static_cast<uint8_t>(1u << j);
-            result.paths.data[j] = "l'une de : " + dataProblems;
+            result.paths.data[j] = "lit l'une de " + dataProblems + ", non résolues";
         }
     return result;
 }

@@ -382,6 +382,15 @@ TEST(DesignWiring, NamesOnlyThePartsThatDriveAnUnresolvedPin)
             << found.unresolved[1];
         EXPECT_EQ(found.paths.address[13], found.unresolved[0]);
     }
+
+    // A data pin left unresolved: the line no pin was traced to is unknown,
+    // and names the pins it may read.
+    board.nets.erase(std::find_if(board.nets.begin(), board.nets.end(),
+                                  [](const auto& net) { return net.first == "/D5"; }));
+    const DesignWiring found = WiringFromDesign(ReadDesign("board.net", board.KicadNetlist()),
+                                                {"U2", "U1", {}, {}, {}});
+    EXPECT_EQ(found.unknownData, 1u << 5);
+    EXPECT_EQ(found.paths.data[5], "lit l'une de U2 D5, non résolues");
 }
 
 // Inverting parts by what they are: a NAND gate with its inputs tied, a
