@@ -1,6 +1,7 @@
 #pragma once
 
 #include "held_pins.h"
+#include "line_choices.h"
 #include "read_back_faults.h"
 #include "remap/wiring/board_wiring.h"
 
@@ -12,17 +13,6 @@
 #include <vector>
 
 namespace ravelpin {
-
-// The closest other choice for one line of a wiring, and how many bytes of
-// the chip it would change: how clearly the image decided that line.
-struct LineChoice {
-    int line = 0; // the microcontroller line of an address pin, the memory pin of a data line
-    bool inverted = false;
-    size_t changes = 0;
-    // Where the changes alone are too few to outweigh the flipped bytes of
-    // the read-back: how many bytes of it this choice leaves unexplained.
-    std::optional<size_t> unexplained;
-};
 
 // What the comparison of an image with a chip read back tells of the wiring.
 struct InferredWiring {
