@@ -117,8 +117,10 @@ std::optional<HeldSolution> WiringWithHeldPin(std::span<const uint8_t> seen,
     // The kept half of the read-back against the low half of the image,
     // where a held pin reads it: nearest first by how often each data bit
     // is set.
-    const auto [seenHalves, burntHalves] = OfBoth(
+    const auto counted = OfBoth(
         [&](std::span<const uint8_t> image) { return HighHalves(image, lines); }, seen, burnt);
+    const BitCounts& seenHalves = counted.first;
+    const BitCounts& burntHalves = counted.second;
     std::vector<Pairing> pairings;
     for (const KeptHalf& kept : KeptHalves(burnt, burntDifferences)) {
         const auto pin = static_cast<size_t>(kept.pin);

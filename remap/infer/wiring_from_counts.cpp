@@ -82,8 +82,10 @@ void InvertersFromHalves(std::span<const uint8_t> seen, std::span<const uint8_t>
 {
     const int lines = wiring.lines;
     const auto n = static_cast<size_t>(lines);
-    const auto [seenHalves, burntHalves] = OfBoth(
+    const auto counted = OfBoth(
         [&](std::span<const uint8_t> image) { return HighHalves(image, lines); }, seen, burnt);
+    const BitCounts& seenHalves = counted.first;
+    const BitCounts& burntHalves = counted.second;
     const auto all = static_cast<int64_t>(seen.size());
     for (size_t j = 0; j < 8; ++j) {
         const int64_t seenOnes = seenHalves[n][j];

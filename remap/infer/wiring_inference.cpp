@@ -78,8 +78,10 @@ InferredWiring Infer(std::span<const uint8_t> seen, std::span<const uint8_t> bur
                      bool whole)
 {
     const auto n = static_cast<size_t>(lines);
-    const auto [seenDifferences, burntDifferences] = OfBoth(
+    const auto counted = OfBoth(
         [&](std::span<const uint8_t> image) { return Differences(image, lines); }, seen, burnt);
+    const LineDifferences& seenDifferences = counted.first;
+    const LineDifferences& burntDifferences = counted.second;
 
     InferredWiring inferred;
     BoardWiring& wiring = inferred.wiring;
