@@ -4,8 +4,9 @@
 // node names a pin of a part of the design that knows it is on that net (or
 // on several),
 // each part's pins are sorted and unique, and following the memory's lines
-// either is refused or gives a wiring whose every line has its path and
-// whose wiring file reads back as that wiring.
+// either is refused or gives a wiring whose every line has its path (or,
+// left unknown, why) and whose wiring file reads back as that wiring, or,
+// when some lines are unknown, is refused.
 #include "cli/design/design_wiring.h"
 #include "cli/formats/wiring_file.h"
 #include "remap/exception.h"
@@ -51,10 +52,18 @@ inline void CheckDesign(const Netlist& design)
         for (const std::string& path : found.paths.data)
             if (path.empty())
                 std::abort();
-        if (!SameWiring(ReadWiringFile(
-                            WiringFileText(found.wiring, {found.paths.address, found.paths.data})),
-                        found.wiring))
+        const std::string text =
+            WiringFileText(found.wiring, {found.paths.address, found.paths.data,
+                                          found.unknownAddress, found.unknownData});
+        if (found.Partial()) {
+            try {
+                ReadWiringFile(text);
+                std::abort();
+            } catch (const InputRefusal&) {
+            }
+        } else if (!SameWiring(ReadWiringFile(text), found.wiring)) {
             std::abort();
+        }
     } catch (const InputRefusal&) {
     }
 }

@@ -95,6 +95,7 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
         if (pin == address.end()) {
             problem("A" + std::to_string(k), "absente du schéma, ou non connectée");
             unknown();
+            result.paths.address[static_cast<size_t>(k)] = result.unresolved.back();
             continue;
         }
         try {

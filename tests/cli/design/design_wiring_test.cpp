@@ -391,6 +391,13 @@ TEST(DesignWiring, NamesOnlyThePartsThatDriveAnUnresolvedPin)
                                                 {"U2", "U1", {}, {}, {}});
     EXPECT_EQ(found.unknownData, 1u << 5);
     EXPECT_EQ(found.paths.data[5], "lit l'une de U2 D5, non résolues");
+
+    // An address pin a netlist leaves out, being on no net, says so too.
+    const DesignWiring missing =
+        WiringFromDesign(ReadDesign("board.net", Base([](int k) { return k != 3; }).KicadNetlist()),
+                         {"U2", "U1", {}, {}, {}});
+    EXPECT_EQ(missing.unknownAddress, 1u << 3);
+    EXPECT_EQ(missing.paths.address[3], "U2 A3 : absente du schéma, ou non connectée");
 }
 
 // Inverting parts by what they are: a NAND gate with its inputs tied, a
