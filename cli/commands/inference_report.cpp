@@ -23,15 +23,6 @@ std::string ChoiceNote(char prefix, const LineChoice& choice)
     return note;
 }
 
-std::vector<int> Bits(uint32_t mask)
-{
-    std::vector<int> bits;
-    for (int bit = 0; bit < 32; ++bit)
-        if (mask & (uint32_t{1} << bit))
-            bits.push_back(bit);
-    return bits;
-}
-
 std::string GroupLines(char prefix, const std::vector<std::vector<int>>& groups)
 {
     std::string text;
@@ -45,7 +36,7 @@ std::string GroupLines(char prefix, const std::vector<std::vector<int>>& groups)
 std::string StuckLines(const InferredWiring& found)
 {
     std::string text;
-    const std::vector<int> still = Bits(found.stillPins | found.faults.stuckAddress);
+    const std::vector<int> still = SetBits(found.stillPins | found.faults.stuckAddress);
     if (still.size() == 1) {
         text += "# broche A" + std::to_string(still.front()) +
                 " de la mémoire bloquée : elle ne change rien à la relecture ; "
@@ -69,7 +60,7 @@ std::string StuckLines(const InferredWiring& found)
         text += " ; les lignes " + PinList('A', lines) +
                 " leur vont dans un ordre et avec des inverseurs incertains\n";
     }
-    for (int pin : Bits(found.faults.stuckData)) {
+    for (int pin : SetBits(found.faults.stuckData)) {
         size_t line = 0;
         while (found.wiring.data[line] != pin)
             ++line;
@@ -153,7 +144,7 @@ std::string InferenceReport(const InferredWiring& found)
     text += "# sinon : le choix le plus proche pour cette ligne, et les octets de la mémoire "
             "qu'il changerait\n";
     text += GroupLines('A', found.addressGroups) + GroupLines('D', found.dataGroups);
-    for (int line : Bits(found.freeLines))
+    for (int line : SetBits(found.freeLines))
         text += "# A" + std::to_string(line) +
                 " : cette image n'en dépend pas ; avec ou sans inverseur, la mémoire est la "
                 "même\n";
@@ -183,7 +174,7 @@ std::string StillPinsNote(const InferredWiring& found)
     if (!found.stillPins)
         return {};
     return " ; la relecture ne change avec aucune des broches " +
-           PinList('A', Bits(found.stillPins)) + " de la mémoire : sont-elles bloquées ?";
+           PinList('A', SetBits(found.stillPins)) + " de la mémoire : sont-elles bloquées ?";
 }
 
 } // namespace ravelpin::cli

@@ -141,20 +141,32 @@ bool JumperPart(const Part& part)
            value.find("SWITCH") != std::string::npos || value.starts_with("SW_");
 }
 
+namespace {
+
+// Whether a reference is the prefix and a number: "R" fits R12, not RN1.
+bool ReferenceIs(const Part& part, std::string_view prefix)
+{
+    const std::string& reference = part.reference;
+    return reference.starts_with(prefix) && reference.size() > prefix.size() &&
+           std::isdigit(static_cast<unsigned char>(reference[prefix.size()]));
+}
+
+// A resistor or a resistor array, by its reference.
+bool ResistorPart(const Part& part)
+{
+    return ReferenceIs(part, "R") || ReferenceIs(part, "RN") || ReferenceIs(part, "RP");
+}
+
+} // namespace
+
 bool SeriesResistor(const Part& part)
 {
-    return part.reference.starts_with("R") && part.reference.size() > 1 &&
-           std::isdigit(static_cast<unsigned char>(part.reference[1])) && part.pins.size() == 2;
+    return ReferenceIs(part, "R") && part.pins.size() == 2;
 }
 
 const PartPin* ArrayPartner(const Part& part, const PartPin& pin)
 {
-    const std::string& reference = part.reference;
-    const auto numbered = [&](std::string_view prefix) {
-        return reference.starts_with(prefix) && reference.size() > prefix.size() &&
-               std::isdigit(static_cast<unsigned char>(reference[prefix.size()]));
-    };
-    if (!(numbered("RN") || numbered("RP") || (numbered("R") && part.pins.size() > 2)))
+    if (!ResistorPart(part) || SeriesResistor(part))
         return nullptr;
     const auto common = std::find_if(part.pins.begin(), part.pins.end(), [](const PartPin& p) {
         return Plain(p.name).text == "COM" || Plain(p.name).text == "COMMON";
@@ -199,26 +211,15 @@ const PartPin* ArrayPartner(const Part& part, const PartPin& pin)
 
 bool ConnectorPart(const Part& part)
 {
-    const std::string& reference = part.reference;
-    const auto numbered = [&](std::string_view prefix) {
-        return reference.starts_with(prefix) && reference.size() > prefix.size() &&
-               std::isdigit(static_cast<unsigned char>(reference[prefix.size()]));
-    };
     const std::string value = Plain(part.value).text;
-    return numbered("J") || numbered("CN") || numbered("CON") || numbered("P") ||
-           numbered("X") || value.find("CONN") != std::string::npos ||
-           value.find("HEADER") != std::string::npos;
+    return ReferenceIs(part, "J") || ReferenceIs(part, "CN") || ReferenceIs(part, "CON") ||
+           ReferenceIs(part, "P") || ReferenceIs(part, "X") ||
+           value.find("CONN") != std::string::npos || value.find("HEADER") != std::string::npos;
 }
 
 bool DrivesThrough(const Part& part, const PartPin& pin)
 {
-    const std::string& reference = part.reference;
-    const auto numbered = [&](std::string_view prefix) {
-        return reference.starts_with(prefix) && reference.size() > prefix.size() &&
-               std::isdigit(static_cast<unsigned char>(reference[prefix.size()]));
-    };
-    return !MemoryAddressPin(pin.name) && !ConnectorPart(part) && !numbered("R") &&
-           !numbered("RN") && !numbered("RP");
+    return !MemoryAddressPin(pin.name) && !ConnectorPart(part) && !ResistorPart(part);
 }
 
 std::optional<int> PowerLevel(std::string_view net)

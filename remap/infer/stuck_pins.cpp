@@ -25,20 +25,11 @@ struct HeldLines {
     int64_t distance = 0;
 };
 
-std::vector<int> Bits(uint32_t mask)
-{
-    std::vector<int> bits;
-    for (int bit = 0; bit < 32; ++bit)
-        if (mask & (uint32_t{1} << bit))
-            bits.push_back(bit);
-    return bits;
-}
-
 // Per level of the held lines (their bits packed in order), the ones of the
 // image's part there, counted where the free lines are low.
 std::vector<Ones> OnesUnder(std::span<const uint8_t> seen, uint32_t held, uint32_t free)
 {
-    const std::vector<int> lines = Bits(held);
+    const std::vector<int> lines = SetBits(held);
     std::vector<std::array<int64_t, 256>> values(size_t{1} << lines.size());
     for (size_t a = 0; a < seen.size(); ++a) {
         if (a & free)
@@ -61,7 +52,7 @@ std::vector<Ones> OnesUnder(std::span<const uint8_t> seen, uint32_t held, uint32
 std::vector<uint32_t> Subsets(uint32_t mask, int count)
 {
     std::vector<uint32_t> subsets;
-    const std::vector<int> lines = Bits(mask);
+    const std::vector<int> lines = SetBits(mask);
     std::vector<bool> chosen(lines.size());
     std::fill(chosen.end() - count, chosen.end(), true);
     do {
@@ -126,7 +117,7 @@ std::optional<BoardWiring> WiringThroughStuckPins(std::span<const uint8_t> seen,
         } else {
             ones = OnesUnder(seen, held, free);
         }
-        const std::vector<int> heldLines = Bits(held);
+        const std::vector<int> heldLines = SetBits(held);
         for (size_t cell = 0; cell < ones.size(); ++cell) {
             uint32_t levels = 0;
             for (size_t b = 0; b < heldLines.size(); ++b)
@@ -142,7 +133,7 @@ std::optional<BoardWiring> WiringThroughStuckPins(std::span<const uint8_t> seen,
                           return first.distance < second.distance;
                       });
 
-    const std::vector<int> stillList = Bits(stillPins);
+    const std::vector<int> stillList = SetBits(stillPins);
     std::optional<BoardWiring> best;
     size_t fewest = 0;
     for (size_t c = 0; c < solved; ++c) {
@@ -154,8 +145,8 @@ std::optional<BoardWiring> WiringThroughStuckPins(std::span<const uint8_t> seen,
         fewest = part.differing;
         // Each still pin is read at level 0, where a held line shows its level.
         BoardWiring wiring = WholeWiring(part.wiring, lines, stillPins, choice.lines | free);
-        std::vector<int> stillLines = Bits(choice.lines);
-        const std::vector<int> freeLines = Bits(free);
+        std::vector<int> stillLines = SetBits(choice.lines);
+        const std::vector<int> freeLines = SetBits(free);
         stillLines.insert(stillLines.end(), freeLines.begin(), freeLines.end());
         for (size_t s = 0; s < stillList.size(); ++s) {
             const auto pin = static_cast<size_t>(stillList[s]);

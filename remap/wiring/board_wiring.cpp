@@ -60,6 +60,15 @@ BoardWiring FromLineWiring(const LineWiring& wiring)
     return board;
 }
 
+std::vector<int> SetBits(uint32_t mask)
+{
+    std::vector<int> bits;
+    for (int bit = 0; bit < 32; ++bit)
+        if (mask & (uint32_t{1} << bit))
+            bits.push_back(bit);
+    return bits;
+}
+
 std::string PinList(char prefix, std::span<const int> numbers)
 {
     std::string names;

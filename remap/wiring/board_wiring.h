@@ -54,6 +54,9 @@ BoardWiring IdentityWiring(int lines);
 // The window's wiring: its capacity's varying pins, all sixteen rows kept.
 BoardWiring FromLineWiring(const LineWiring& wiring);
 
+// The bits set in a mask, lowest first: pins or lines by number.
+std::vector<int> SetBits(uint32_t mask);
+
 // Pins or lines named in a list: "A3, A12".
 std::string PinList(char prefix, std::span<const int> numbers);
 
