@@ -78,4 +78,35 @@ inline BoardWiring Exchanged(BoardWiring wiring, size_t k, size_t k2, bool mirro
     return wiring;
 }
 
+// The chip read with some address pins stuck at a level.
+inline Bytes ReadStuck(const Bytes& chip, uint32_t pins, uint32_t levels)
+{
+    Bytes read(chip.size());
+    for (size_t a = 0; a < chip.size(); ++a)
+        read[a] = chip[(a & ~size_t{pins}) | levels];
+    return read;
+}
+
+// The address pins along which a read-back does not vary.
+inline uint32_t StillPins(const Bytes& burnt, size_t lines)
+{
+    uint32_t still = 0;
+    for (size_t k = 0; k < lines; ++k)
+        if (ReadStuck(burnt, 1u << k, 0) == burnt)
+            still |= 1u << k;
+    return still;
+}
+
+// Whether a chip read with the still pins held at some levels is the
+// read-back.
+inline bool BurnsReadBack(const Bytes& chip, const Bytes& burnt, uint32_t still)
+{
+    for (uint32_t levels = still;; levels = (levels - 1) & still) {
+        if (ReadStuck(chip, still, levels) == burnt)
+            return true;
+        if (levels == 0)
+            return false;
+    }
+}
+
 } // namespace ravelpin::testing

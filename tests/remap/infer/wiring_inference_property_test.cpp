@@ -47,14 +47,6 @@ Bytes PlacedFirmware(const Trial& trial, std::mt19937& random)
     return image;
 }
 
-Bytes HeldAt(const Bytes& chip, uint32_t pins, uint32_t levels)
-{
-    Bytes read(chip.size());
-    for (size_t a = 0; a < chip.size(); ++a)
-        read[a] = chip[(a & ~size_t{pins}) | levels];
-    return read;
-}
-
 // Firmware of a few hundred bytes to half the chip, anywhere in chips of
 // 256 bytes to 16 MiB, read back clean, worn, with stuck pins, or through a
 // held top pin. The oracle is the burn: whatever wiring is given must burn the
@@ -110,7 +102,7 @@ TEST(InferWiringProperty, EveryWiringGivenBurnsTheReadBack)
             const size_t count = 1 + random() % 3;
             while (static_cast<size_t>(std::popcount(stuck)) < count)
                 stuck |= 1u << (random() % trial.lines);
-            burnt = HeldAt(burnt, stuck, static_cast<uint32_t>(random()) & stuck);
+            burnt = testing::ReadStuck(burnt, stuck, static_cast<uint32_t>(random()) & stuck);
         }
 
         const InferredWiring found = InferWiring(seen, burnt);
@@ -119,17 +111,9 @@ TEST(InferWiringProperty, EveryWiringGivenBurnsTheReadBack)
         const ImageBuffer again = Scramble(seen, found.wiring, found.fill);
         const Bytes chip(again.Bytes().begin(), again.Bytes().end());
         if (trial.fault == Fault::StuckPins) {
-            uint32_t still = 0;
-            for (size_t k = 0; k < trial.lines; ++k)
-                if (HeldAt(burnt, 1u << k, 0) == burnt)
-                    still |= 1u << k;
-            bool burns = false;
-            for (uint32_t levels = still;; levels = (levels - 1) & still) {
-                burns = burns || HeldAt(chip, still, levels) == burnt;
-                if (levels == 0 || burns)
-                    break;
-            }
-            EXPECT_TRUE(burns) << where;
+            EXPECT_TRUE(
+                testing::BurnsReadBack(chip, burnt, testing::StillPins(burnt, trial.lines)))
+                << where;
             continue;
         }
         for (size_t a = 0; a < size; ++a)

@@ -420,15 +420,6 @@ TEST(InferWiring, TellsAFaultyChipFromAnotherWiring)
     }
 }
 
-// The chip read with some address pins stuck at a level.
-Bytes ReadStuck(const Bytes& chip, uint32_t pins, uint32_t levels)
-{
-    Bytes read(chip.size());
-    for (size_t a = 0; a < chip.size(); ++a)
-        read[a] = chip[(a & ~size_t{pins}) | levels];
-    return read;
-}
-
 // Up to three stuck pins, on images that depend on every line and on one of
 // repeated blocks, whose free lines are still too: the pins are named, and
 // the wiring found burns the read-back once the pins the read-back does not
@@ -457,21 +448,14 @@ TEST(InferWiring, SolvesTheRestAroundStuckAddressPins)
             for (size_t a = size / 8; a < size; ++a)
                 seen[a] = seen[a % (size / 8)];
         const BoardWiring truth = RandomWiring(c.lines, random);
-        const Bytes burnt = ReadStuck(Burn(seen, truth), c.stuck, c.stuck & 0x5555);
+        const Bytes burnt = testing::ReadStuck(Burn(seen, truth), c.stuck, c.stuck & 0x5555);
         const InferredWiring found = InferWiring(seen, burnt);
 
-        uint32_t still = 0;
-        for (size_t k = 0; k < c.lines; ++k)
-            if (ReadStuck(burnt, 1u << k, 0) == burnt)
-                still |= 1u << k;
+        const uint32_t still = testing::StillPins(burnt, c.lines);
         EXPECT_EQ(found.faults.flipped, 0u) << c.name;
         EXPECT_EQ(found.stillPins | found.faults.stuckAddress, still) << c.name;
         EXPECT_FALSE(found.Decided()) << c.name;
-        const Bytes again = Burn(seen, found.wiring);
-        bool burns = false;
-        for (uint32_t levels = 0; levels < 1u << c.lines && !burns; ++levels)
-            burns = (levels & ~still) == 0 && ReadStuck(again, still, levels) == burnt;
-        EXPECT_TRUE(burns) << c.name;
+        EXPECT_TRUE(testing::BurnsReadBack(Burn(seen, found.wiring), burnt, still)) << c.name;
     }
 }
 
