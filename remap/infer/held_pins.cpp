@@ -33,7 +33,8 @@ struct KeptHalf {
 
 // Where the bytes that are not `value` lie: the address bits set in any of
 // them, and those set in all. A line's high half is all `value` when its bit
-// is in none; its low half, when its bit is in all. One pass for every line.
+// is in none; its low half, when its bit is in all. One pass for every line,
+// cut short once every bit is in some and none in all, as in most images.
 struct Spread {
     uint32_t any = 0;
     uint32_t all = ~uint32_t{0};
@@ -42,10 +43,13 @@ struct Spread {
 Spread SpreadOf(std::span<const uint8_t> image, uint8_t value)
 {
     Spread spread;
+    const auto every = static_cast<uint32_t>(image.size() - 1);
     for (size_t a = 0; a < image.size(); ++a)
         if (image[a] != value) {
             spread.any |= static_cast<uint32_t>(a);
             spread.all &= static_cast<uint32_t>(a);
+            if (spread.any == every && spread.all == 0)
+                break;
         }
     return spread;
 }
@@ -90,6 +94,8 @@ std::vector<HeldPin> HeldAlternatives(const BoardWiring& wiring, uint32_t padded
                                       std::span<const uint8_t> chip, uint8_t fill)
 {
     std::vector<HeldPin> held;
+    if (!padded)
+        return held;
     const Spread spread = SpreadOf(chip, fill);
     for (int k = 0; k < wiring.lines; ++k) {
         const int line = wiring.address[static_cast<size_t>(k)];
