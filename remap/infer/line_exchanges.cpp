@@ -31,7 +31,7 @@ size_t LaneCount(uint64_t lanes)
 }
 
 // How many of n bytes differ between a and b, eight at a time.
-size_t DifferingBytes(const uint8_t* a, const uint8_t* b, size_t n)
+size_t DifferingRun(const uint8_t* a, const uint8_t* b, size_t n)
 {
     size_t differing = 0;
     size_t k = 0;
@@ -43,6 +43,11 @@ size_t DifferingBytes(const uint8_t* a, const uint8_t* b, size_t n)
 }
 
 } // namespace
+
+size_t DifferingBytes(std::span<const uint8_t> first, std::span<const uint8_t> second)
+{
+    return DifferingRun(first.data(), second.data(), first.size());
+}
 
 size_t AddressExchangeChanges(std::span<const uint8_t> image, int i, int j, bool mirrored)
 {
@@ -57,8 +62,8 @@ size_t AddressExchangeChanges(std::span<const uint8_t> image, int i, int j, bool
     if (low >= 8) {
         for (size_t block = 0; block < image.size(); block += 2 * high)
             for (size_t run = block; run < block + high; run += 2 * low)
-                differing += DifferingBytes(image.data() + run + first,
-                                            image.data() + run + second, low);
+                differing +=
+                    DifferingRun(image.data() + run + first, image.data() + run + second, low);
         return 2 * differing;
     }
     // Runs shorter than a word: each word of the image compared whole with

@@ -9,6 +9,9 @@
 
 namespace ravelpin {
 
+// How many bytes differ between two images of one size, eight at a time.
+size_t DifferingBytes(std::span<const uint8_t> first, std::span<const uint8_t> second);
+
 // How many bytes of an image change value when two of the microcontroller's
 // lines trade places: 0 when the image cannot tell the lines apart, so that
 // either wiring burns the same chip.

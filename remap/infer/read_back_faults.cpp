@@ -1,5 +1,7 @@
 #include "read_back_faults.h"
 
+#include "line_exchanges.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -101,8 +103,7 @@ ReadBackFaults FindFaults(std::span<const uint8_t> expected, std::span<const uin
     best.stuckAddress = stuckAddress;
     best.stuckData = stuckData;
     best.stuckDataHigh = stuckDataHigh;
-    for (size_t a = 0; a < size; ++a)
-        best.differing += expected[a] != burnt[a];
+    best.differing = DifferingBytes(expected, burnt);
     return best;
 }
 

@@ -212,10 +212,8 @@ InferredWiring Infer(std::span<const uint8_t> seen, std::span<const uint8_t> bur
         driven.address[k] = held.line;
         driven.SetAddressInverted(k, wiring.address[k] == kTiedHigh);
         const ImageBuffer drivenChip = Scramble(seen, driven);
-        size_t changes = 0;
-        for (size_t a = 0; a < chip.Bytes().size(); ++a)
-            changes += chip.Bytes()[a] != drivenChip.Bytes()[a];
-        inferred.addressChoices[k] = {held.line, wiring.address[k] == kTiedHigh, changes, {}};
+        inferred.addressChoices[k] = {held.line, wiring.address[k] == kTiedHigh,
+                                      DifferingBytes(chip.Bytes(), drivenChip.Bytes()), {}};
     }
     inferred.dataChoices = DataChoices(wiring, values, seen.size());
     // Where the bytes a choice changes are too few to outweigh the flipped
@@ -224,11 +222,8 @@ InferredWiring Infer(std::span<const uint8_t> seen, std::span<const uint8_t> bur
     const auto measure = [&](LineChoice& choice, const BoardWiring& other) {
         if (choice.changes == 0 || choice.changes > 2 * flipped)
             return;
-        const ImageBuffer otherChip = Scramble(seen, other, inferred.fill);
-        size_t unexplained = 0;
-        for (size_t a = 0; a < burnt.size(); ++a)
-            unexplained += otherChip.Bytes()[a] != burnt[a];
-        choice.unexplained = unexplained;
+        choice.unexplained =
+            DifferingBytes(Scramble(seen, other, inferred.fill).Bytes(), burnt);
     };
     if (flipped > 0 && !inferred.faults.stuckAddress && !inferred.faults.stuckData) {
         for (size_t k = 0; k < n; ++k)
