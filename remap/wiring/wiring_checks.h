@@ -2,6 +2,7 @@
 
 #include "board_wiring.h"
 #include "line_wiring.h"
+#include "word_wiring.h"
 
 #include <span>
 #include <string>
@@ -29,5 +30,10 @@ std::string PermutationProblems(const BoardWiring& wiring);
 // The text that refuses a wiring for a conversion, or empty: a scramble must
 // not read outside the image, a descramble must undo a permutation.
 std::string WiringCheckText(const BoardWiring& wiring, bool descramble);
+
+// The text that refuses a 16-bit wiring, or empty: each memory's address
+// pins on distinct byte lines A1 and up within its capacity (or held), and
+// the data lines a permutation of the sixteen pins.
+std::string WordWiringCheckText(const WordWiring& wiring);
 
 } // namespace ravelpin
