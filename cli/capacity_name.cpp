@@ -41,23 +41,17 @@ constexpr std::array<Unit, 10> kUnits{{
     throw InputRefusal("capacité inconnue « " + std::string(text) + " » : " + why);
 }
 
-// The address lines of a memory named by its part number, read a byte at a
-// time: a part whose BYTE pin chooses is read in bytes.
-int ChipLines(std::string_view text, const ChipFamily& chip)
+Capacity ChipCapacity(std::string_view text, const ChipFamily& chip)
 {
-    if (chip.width == 16)
-        throw InputRefusal("« " + std::string(text) + " » est une mémoire de 16 bits" +
-                           (Trimmed(text) == chip.name ? "" : " (" + chip.name + ")") +
-                           " : ravelpin-cli ne convertit encore que des mémoires de 8 bits");
     const auto lines = LinesForSize(chip.capacity);
     if (!lines)
         throw InputRefusal("« " + std::string(text) + " » : capacité hors de 256o à 16Mo");
-    return *lines;
+    return {*lines, chip.width};
 }
 
 } // namespace
 
-int ParseCapacity(std::string_view text)
+Capacity ParseCapacity(std::string_view text)
 {
     const std::string_view typed = Trimmed(text);
     const bool hex = typed.starts_with("0x") || typed.starts_with("0X");
@@ -78,13 +72,13 @@ int ParseCapacity(std::string_view text)
             if (unit != known.suffix || number > (uint64_t{1} << 32))
                 continue;
             if (const auto lines = LinesForSize(number << known.shift))
-                return *lines;
+                return {*lines, 0};
         }
     // Part numbers such as 2716 or 27256 read as byte counts that are no
     // capacity.
     if (!isUnit || unit.empty()) {
         if (const auto chip = FindChip(typed))
-            return ChipLines(text, *chip);
+            return ChipCapacity(text, *chip);
         if (std::any_of(typed.begin(), typed.end(),
                         [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) &&
             std::count_if(typed.begin(), typed.end(),

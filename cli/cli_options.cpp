@@ -7,6 +7,7 @@
 #include "failure_places.h"
 #include "remap/wiring/line_weights.h"
 
+#include <algorithm>
 #include <charconv>
 #include <getopt.h>
 #include <string_view>
@@ -29,7 +30,10 @@ enum LongOnly {
     kMemory,
     kCpu,
     kCpuAddress,
-    kCpuData
+    kCpuData,
+    kByteOrder,
+    kChipByteOrder,
+    kPair
 };
 
 constexpr option kOptions[] = {
@@ -55,6 +59,9 @@ constexpr option kOptions[] = {
     {"cpu", required_argument, nullptr, kCpu},
     {"cpu-address", required_argument, nullptr, kCpuAddress},
     {"cpu-data", required_argument, nullptr, kCpuData},
+    {"byte-order", required_argument, nullptr, kByteOrder},
+    {"chip-byte-order", required_argument, nullptr, kChipByteOrder},
+    {"pair", required_argument, nullptr, kPair},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -82,6 +89,17 @@ uint64_t ParseSeed(std::string_view text)
         throw UsageError("graine incorrecte « " + std::string(text) +
                          " » : un entier de 0 à 18446744073709551615");
     return value;
+}
+
+ByteOrder ParseByteOrder(const char* option, std::string_view text)
+{
+    if (text == "little")
+        return ByteOrder::Little;
+    if (text == "big")
+        return ByteOrder::Big;
+    throw UsageError(std::string(option) + " : « " + std::string(text) +
+                     " » : big (octet de poids fort d'abord) ou little (octet de poids faible "
+                     "d'abord)");
 }
 
 } // namespace
@@ -127,6 +145,17 @@ Options ParseOptions(int argc, char** argv)
         case kCpu: options.cpu = optarg; break;
         case kCpuAddress: cpuAddress = optarg; break;
         case kCpuData: cpuData = optarg; break;
+        case kByteOrder: options.byteOrder = ParseByteOrder("--byte-order", optarg); break;
+        case kChipByteOrder:
+            options.chipByteOrder = ParseByteOrder("--chip-byte-order", optarg);
+            break;
+        case kPair:
+            // Two values: the high memory's file follows the low one's.
+            if (optind >= argc || (argv[optind][0] == '-' && argv[optind][1] != '\0'))
+                throw UsageError("--pair attend deux fichiers : la mémoire sur D0-D7, puis celle "
+                                 "sur D8-D15");
+            options.pair = {optarg, argv[optind++]};
+            break;
         case kSeed:
             options.seed = ParseSeed(optarg);
             seeded = true;
@@ -172,27 +201,45 @@ Options ParseOptions(int argc, char** argv)
         (!options.operands.empty() || options.wiringFile || address || data ||
          options.writeWiring || options.verify || options.descramble))
         throw UsageError("--make-probe s'emploie seul avec --capacity, ou avec --infer");
+    if (options.pair && (options.infer || options.makeProbe || options.fromNetlist))
+        throw UsageError("--pair convertit une image pour deux mémoires, ou les relit : sans "
+                         "--infer, --make-probe ni --from-netlist");
+    if (options.pair && options.chipByteOrder)
+        throw UsageError("--chip-byte-order range les mots d'une mémoire de 16 bits ; chaque "
+                         "mémoire d'une paire tient ses propres octets");
+    // With --pair, the two memories stand for the destination (or, undoing,
+    // for the source).
+    const size_t converted = options.pair ? 1 : 2;
     const size_t wanted = (options.writeWiring || options.makeProbe || options.fromNetlist) &&
-                                  options.operands.empty() && !options.infer
+                                  options.operands.empty() && !options.infer && !options.pair
                               ? 0
-                              : 2;
+                              : converted;
     if (options.operands.size() != wanted)
-        throw UsageError(options.operands.size() < 2 ? "il manque la source ou la destination"
-                                                     : "trop d'arguments");
-    if (options.sum && wanted == 0)
-        throw UsageError("--sum donne les sommes d'une conversion : il manque la source et la "
-                         "destination");
-    if (options.verify && options.operands.at(1) == "-")
+        throw UsageError(options.operands.size() > wanted ? "trop d'arguments"
+                         : options.pair ? (options.descramble ? "il manque la destination"
+                                                              : "il manque la source")
+                                        : "il manque la source ou la destination");
+    if ((options.sum || options.verify) && wanted == 0)
+        throw UsageError(std::string(options.sum ? "--sum donne les sommes" : "--verify relit") +
+                         " d'une conversion : il manque la source et la destination");
+    const auto streamed = [&] {
+        const auto destinations = options.Destinations();
+        return std::find(destinations.begin(), destinations.end(), "-") != destinations.end();
+    };
+    if (options.verify && streamed())
         throw UsageError(
             "--verify relit la destination : elle ne peut pas être la sortie standard");
 
-    if (capacity)
-        options.lines = OptionValue("--capacity", [&] { return ParseCapacity(*capacity); });
+    if (capacity) {
+        const Capacity parsed = OptionValue("--capacity", [&] { return ParseCapacity(*capacity); });
+        options.lines = parsed.lines;
+        options.capacityWidth = parsed.width;
+    }
     if (address)
         options.address = OptionValue(
             "--address", [&] { return ParseEntryList(*address, 'A', kMaxAddressLines, true); });
     if (data)
-        options.data = OptionValue("--data", [&] { return ParseEntryList(*data, 'D', 8, false); });
+        options.data = OptionValue("--data", [&] { return ParseEntryList(*data, 'D', 16, false); });
     if (inputFormat)
         options.inputFormat = InputFormat(*inputFormat);
     if (cpuAddress)
@@ -202,10 +249,28 @@ Options ParseOptions(int argc, char** argv)
     return options;
 }
 
+std::vector<std::string> Options::Sources() const
+{
+    if (pair && descramble)
+        return {pair->begin(), pair->end()};
+    return {operands.at(0)};
+}
+
+std::vector<std::string> Options::Destinations() const
+{
+    if (pair && !descramble)
+        return {pair->begin(), pair->end()};
+    return {operands.back()};
+}
+
 std::string HelpText()
 {
     return R"(Usage : ravelpin-cli (-c TAILLE [-a LISTE] [-d LISTE] | -w FICHIER) [OPTION]...
                     SOURCE DESTINATION
+  ou :  ravelpin-cli -c TAILLE -d LISTE16 --byte-order=ORDRE [OPTION]...
+                    SOURCE DESTINATION
+  ou :  ravelpin-cli -c TAILLE --pair BASSE HAUTE --byte-order=ORDRE
+                    [OPTION]... SOURCE
   ou :  ravelpin-cli -c TAILLE [-a LISTE] [-d LISTE] --write-wiring=FICHIER
   ou :  ravelpin-cli --infer [-c TAILLE] [OPTION]... IMAGE RELECTURE
   ou :  ravelpin-cli --make-probe=FICHIER -c TAILLE [--seed=N]
@@ -221,7 +286,10 @@ Câblage (--capacity ou --wiring est exigé) :
                              32K, 32KiB, 1M, 1MiB), en octets (32768,
                              0x8000), ou la référence de la mémoire
                              (27C256, M27C256B-12F1, AT28C64B-15PU) ; une
-                             mémoire inconnue : donnez sa capacité
+                             mémoire inconnue : donnez sa capacité ; une
+                             mémoire de 16 bits se compte en octets (un
+                             27C1024 : 128Ko, soit 64 Ki mots), une paire
+                             par mémoire (deux 27C256 : -c 27C256 ou 32Ko)
   -a, --address=LISTE        pour chaque broche d'adresse de la mémoire, A0
                              d'abord, la ligne du microcontrôleur qui l'atteint
                              (par ex. A1,A0,A2,A3,...), /A5 à travers un
@@ -230,11 +298,27 @@ Câblage (--capacity ou --wiring est exigé) :
   -d, --data=LISTE           pour chaque ligne de données du microcontrôleur,
                              D0 d'abord, la broche de la mémoire qu'elle lit
                              (/D5 à travers un inverseur) ; par défaut,
-                             l'identité D0,D1,D2,D3,D4,D5,D6,D7
+                             l'identité D0,D1,D2,D3,D4,D5,D6,D7 ; 16 broches
+                             pour un bus de 16 bits (D0 à D15, d'une paire :
+                             D0-D7 la mémoire basse, D8-D15 la haute)
   -w, --wiring=FICHIER       lit la capacité et le câblage dans un fichier
       --write-wiring=FICHIER écrit la capacité et le câblage des options dans
                              un fichier (« A3 = A7 », « A4 = /A2 »,
                              « A15 = GND », « D0 = D5 », # commentaires)
+
+Bus de 16 bits (68000, 8086, cartouches) :
+                             sur 16 bits, les lignes d'adresse sont celles
+                             du microcontrôleur, par octet : la broche A0 de
+                             la mémoire reçoit d'ordinaire sa ligne A1
+      --byte-order=ORDRE     exigé : big si l'image tient chaque mot octet de
+                             poids fort d'abord (68000), little sinon (8086)
+      --chip-byte-order=ORDRE
+                             l'ordre des octets dans l'image d'une mémoire
+                             de 16 bits (défaut little, D0-D7 d'abord)
+      --pair BASSE HAUTE     deux mémoires de 8 bits, sur D0-D7 et sur
+                             D8-D15 : écrit leurs deux images au lieu de la
+                             DESTINATION ; avec --descramble, les relit au
+                             lieu de la SOURCE
 
 Conversion :
   -r, --descramble           l'inverse : d'une image lue dans la mémoire, tire
@@ -245,10 +329,11 @@ Conversion :
                              compare avec l'image calculée) avant de remplacer
                              l'ancienne destination ; en donne les sommes
       --sum                  une fois la destination écrite, donne la somme
-                             de ses octets sur 16 bits et son CRC-32, pour la
-                             mémoire à programmer et pour l'image que voit le
-                             microcontrôleur (sur la sortie standard, ou
-                             d'erreur quand l'image y va)
+                             de ses octets sur 16 bits et son CRC-32, pour
+                             chaque mémoire à programmer (et, d'une mémoire
+                             de 16 bits, la somme de ses mots) et pour
+                             l'image que voit le microcontrôleur (sur la
+                             sortie standard, ou d'erreur quand l'image y va)
   -I, --input-format=FORMAT  binary, ihex ou srec, au lieu de le reconnaître
   -O, --output-format=FORMAT binary, ihex, srec, s19, s28 ou s37 ; sinon
                              d'après l'extension de la destination (.hex,

@@ -4,7 +4,9 @@
 #include "cli/formats/wiring_entries.h"
 
 #include "remap/records/record_lines.h"
+#include "remap/wiring/word_wiring.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,9 +28,13 @@ struct Options {
     bool version = false;
     uint8_t fill = 0xFF;
     bool mirror = false;                           // --fill=mirror
-    std::optional<int> lines;                      // --capacity, in address lines
+    std::optional<int> lines;                      // --capacity, in address lines of bytes
+    int capacityWidth = 0;                         // of the part --capacity names, if it says
     std::optional<std::vector<LineEntry>> address; // memory pin A0 first
     std::optional<std::vector<LineEntry>> data;    // microcontroller line D0 first
+    std::optional<ByteOrder> byteOrder;            // of the image's words, on a 16-bit bus
+    std::optional<ByteOrder> chipByteOrder;        // of a word-wide memory's image
+    std::optional<std::array<std::string, 2>> pair; // the memories on D0-D7 and D8-D15
     std::optional<std::string> wiringFile;
     std::optional<std::string> writeWiring;
     std::optional<Format> inputFormat;
@@ -41,6 +47,17 @@ struct Options {
     std::optional<std::vector<std::string>> cpuData;
     uint64_t seed = 1;
     std::vector<std::string> operands;
+
+    // A conversion's images read and written: the operands, and --pair's
+    // files in place of the destination or, undoing, of the source.
+    std::vector<std::string> Sources() const;
+    std::vector<std::string> Destinations() const;
+
+    // A 16-bit bus: sixteen data lines, a pair, or a word-wide part.
+    bool Words() const
+    {
+        return (data && data->size() == 16) || pair || capacityWidth == 16;
+    }
 };
 
 // How the command's files treat a pipe named by a path.

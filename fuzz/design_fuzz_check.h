@@ -61,7 +61,7 @@ inline void CheckDesign(const Netlist& design)
                 std::abort();
             } catch (const InputRefusal&) {
             }
-        } else if (!SameWiring(ReadWiringFile(text), found.wiring)) {
+        } else if (!SameWiring(std::get<BoardWiring>(ReadWiringFile(text)), found.wiring)) {
             std::abort();
         }
     } catch (const InputRefusal&) {

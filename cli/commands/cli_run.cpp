@@ -6,11 +6,33 @@
 #include "output_checks.h"
 #include "probe_command.h"
 #include "wiring_options.h"
+#include "word_convert_command.h"
 
 #include "cli/cli_errors.h"
 #include "cli/formats/wiring_file.h"
 
+#include <type_traits>
+#include <variant>
+
 namespace ravelpin::cli {
+
+namespace {
+
+// The options of a 16-bit bus go with its wiring, and only with it.
+void CheckBusOptions(const Options& options, const BusWiring& wiring)
+{
+    if (std::holds_alternative<WordWiring>(wiring))
+        return;
+    if (options.pair)
+        throw UsageError("--pair : le câblage est celui d'une mémoire de 8 bits ; un bus de 16 "
+                         "bits en donne 16 lignes de données (--data, ou « 16 bits » dans le "
+                         "fichier de câblage)");
+    if (options.byteOrder || options.chipByteOrder)
+        throw UsageError("--byte-order et --chip-byte-order rangent les mots d'un bus de 16 "
+                         "bits ; le câblage est celui d'une mémoire de 8 bits");
+}
+
+} // namespace
 
 int RunCommand(const Options& options, const std::function<void(const std::string&)>& notice,
                const std::function<void(const std::string&)>& written)
@@ -24,7 +46,7 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
         WriteProbe(options, *options.lines);
         return 0;
     }
-    BoardWiring wiring;
+    BusWiring wiring;
     WiringNotes notes;
     bool partial = false;
     if (options.fromNetlist) {
@@ -37,8 +59,13 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
                                (options.wiringFile ? ""
                                                    : "\nun câblage partiel ne peut programmer "
                                                      "une mémoire"));
-        if (options.wiringFile)
-            return CompareWithDesign(design, WiringOfOptions(options), options, notice);
+        if (options.wiringFile) {
+            const BusWiring file = WiringOfOptions(options);
+            if (!std::holds_alternative<BoardWiring>(file))
+                throw InputRefusal(*options.wiringFile + ": un bus de 16 bits ; le dessin donne "
+                                                         "une mémoire de 8 bits");
+            return CompareWithDesign(design, std::get<BoardWiring>(file), options, notice);
+        }
         wiring = std::move(design.wiring);
         notes = {std::move(design.paths.address), std::move(design.paths.data),
                  design.unknownAddress, design.unknownData};
@@ -47,9 +74,17 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
     } else {
         wiring = WiringOfOptions(options);
     }
+    CheckBusOptions(options, wiring);
     if (options.writeWiring || options.operands.empty()) {
-        WriteWiringText(options.writeWiring.value_or("-"), WiringFileText(wiring, notes),
-                        PipesOf(options));
+        const std::string text = std::visit(
+            [&](const auto& bus) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(bus)>, BoardWiring>)
+                    return WiringFileText(bus, notes);
+                else
+                    return WiringFileText(bus);
+            },
+            wiring);
+        WriteWiringText(options.writeWiring.value_or("-"), text, PipesOf(options));
         if (partial) {
             notice("câblage partiel : les lignes « ? » sont à compléter d'après la carte");
             return 3;
@@ -57,7 +92,9 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
         if (options.operands.empty())
             return 0;
     }
-    return ConvertCommand(options, wiring, notice, written);
+    if (const auto* words = std::get_if<WordWiring>(&wiring))
+        return ConvertWordsCommand(options, *words, notice, written);
+    return ConvertCommand(options, std::get<BoardWiring>(wiring), notice, written);
 }
 
 } // namespace ravelpin::cli

@@ -5,15 +5,14 @@
 #include "cli/files/source_file.h"
 #include "cli/formats/output_format.h"
 #include "wiring_options.h"
+#include "image_files.h"
 
 #include "remap/image/image_conversion.h"
 #include "remap/image/image_sums.h"
-#include "remap/records/hex_text.h"
 #include "remap/records/image_loader.h"
 #include "remap/wiring/wiring_checks.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace ravelpin::cli {
@@ -24,62 +23,20 @@ namespace {
 // compares it with what was meant.
 void Verify(const std::string& temporary, const std::string& destination,
             std::span<const uint8_t> input, const BoardWiring& wiring, bool descramble,
-            LoadRules rules, Format format, UnreachableFill unreachable)
+            const LoadRules& rules, Format format, UnreachableFill unreachable)
 {
-    rules.strict = true;
-    rules.allowEmpty = true;
-    rules.format = format;
-    SourceFile file(temporary, NamedPipes::Refused, destination);
-    ImageBuffer readBack;
-    try {
-        readBack = LoadImage(file, rules, [](const std::string&) {}).bytes;
-    } catch (const InputRefusal& failure) {
-        throw VerifyFailure(destination +
-                            ": vérification : l'écrit relu est illisible : " + failure.Message());
-    }
+    const ImageBuffer readBack = ReadBack(temporary, destination, rules, format);
     // Undone, the destination must give the input back; a wiring with repeated
     // lines cannot be undone, so its output is computed again and compared.
-    std::span<const uint8_t> undone = readBack.Bytes();
-    std::span<const uint8_t> expected = input;
-    ImageBuffer computed;
-    ImageBuffer undoing;
     if (PermutationProblems(wiring).empty() && wiring.TiedPins() == 0) {
-        undoing = descramble ? Scramble(undone, wiring) : Descramble(undone, wiring);
-        undone = undoing.Bytes();
+        const ImageBuffer undone = descramble ? Scramble(readBack.Bytes(), wiring)
+                                              : Descramble(readBack.Bytes(), wiring);
+        ExpectSame(destination, undone.Bytes(), input);
     } else {
-        computed = descramble ? Descramble(input, wiring) : Scramble(input, wiring, unreachable);
-        expected = computed.Bytes();
+        const ImageBuffer computed = descramble ? Descramble(input, wiring)
+                                                : Scramble(input, wiring, unreachable);
+        ExpectSame(destination, readBack.Bytes(), computed.Bytes());
     }
-    const auto [differs, _] = std::mismatch(undone.begin(), undone.end(), expected.begin());
-    if (differs == undone.end())
-        return;
-    const auto at = static_cast<size_t>(differs - undone.begin());
-    throw VerifyFailure(destination + ": vérification : elle diffère à l'adresse " +
-                        AddressText(at) + " : " + ByteText(undone[at]) + " relu au lieu de " +
-                        ByteText(expected[at]) + " ; l'ancienne destination est conservée");
-}
-
-// A file's name in a line of sums; the standard streams by what they are.
-std::string Named(const std::string& path, bool source)
-{
-    if (path == "-")
-        return source ? "(entrée standard)" : "(sortie standard)";
-    return path;
-}
-
-// The sums of the chip to burn and of the image the microcontroller sees, a
-// line each: "somme 0x3F2A  CRC-32 1a2b3c4d  mémoire à programmer  chip.bin".
-std::string SumLines(const ImageSums& chip, const std::string& chipFile, const ImageSums& seen,
-                     const std::string& seenFile)
-{
-    const auto line = [](const ImageSums& sums, const std::string& what, const std::string& file) {
-        char figures[48];
-        std::snprintf(figures, sizeof figures, "somme 0x%04X  CRC-32 %08x  ", sums.byteSum,
-                      sums.crc32);
-        return figures + what + "  " + file + "\n";
-    };
-    return line(chip, "mémoire à programmer", chipFile) +
-           line(seen, "vue du microcontrôleur", seenFile);
 }
 
 } // namespace
@@ -103,15 +60,7 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
     SourceFile file(source, PipesOf(options));
     const UnreachableFill unreachable =
         options.mirror ? std::nullopt : UnreachableFill(options.fill);
-    const LoadedImage loaded = [&] {
-        try {
-            return LoadImage(file, rules, notice);
-        } catch (const EmptySource& refusal) {
-            throw InputRefusal(refusal.Message() +
-                               " ; --allow-empty accepte une image vide, entièrement remplie de " +
-                               ByteText(options.fill));
-        }
-    }();
+    const LoadedImage loaded = LoadSource(file, rules, notice);
     const ImageBuffer& input = loaded.bytes;
     DestinationFile out(destination, PipesOf(options));
     const bool summed = options.sum || options.verify;
@@ -153,19 +102,15 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
     out.Commit();
     if (summed) {
         const ImageSums inputSums = SumsOf(input.Bytes());
+        const std::string chip = "mémoire à programmer";
+        const std::string seen = "vue du microcontrôleur";
         const std::string sums =
             options.descramble
-                ? SumLines(inputSums, Named(source, true), outputSums, Named(destination, false))
-                : SumLines(outputSums, Named(destination, false), inputSums, Named(source, true));
-        // The image itself may be what goes to standard output.
-        if (destination == "-")
-            for (size_t start = 0; start < sums.size();) {
-                const size_t end = sums.find('\n', start);
-                notice(sums.substr(start, end - start));
-                start = end + 1;
-            }
-        else
-            WriteWiringText("-", sums, PipesOf(options));
+                ? SumLine(inputSums, chip, SumFileName(source, true)) +
+                      SumLine(outputSums, seen, SumFileName(destination, false))
+                : SumLine(outputSums, chip, SumFileName(destination, false)) +
+                      SumLine(inputSums, seen, SumFileName(source, true));
+        ShowSums(sums, destination == "-", notice, PipesOf(options));
     }
     return 0;
 }

@@ -30,10 +30,13 @@ struct Output {
 std::vector<Input> InputsOf(const Options& options)
 {
     std::vector<Input> inputs;
-    if (options.operands.size() == 2)
-        inputs.push_back({options.operands[0], !options.infer});
-    if (options.infer && options.operands.size() == 2)
-        inputs.push_back({options.operands[1], false});
+    if (options.infer) {
+        for (const std::string& operand : options.operands)
+            inputs.push_back({operand, false});
+    } else if (!options.operands.empty()) {
+        for (const std::string& source : options.Sources())
+            inputs.push_back({source, true});
+    }
     for (const auto* file : {&options.fromNetlist, &options.wiringFile})
         if (*file)
             inputs.push_back({**file, false});
@@ -58,9 +61,18 @@ std::vector<Output> OutputsOf(const Options& options)
             {*options.writeWiring, "Le fichier de câblage à écrire", "--write-wiring"});
     if (options.makeProbe)
         outputs.push_back({*options.makeProbe, "L'image sonde à écrire", "--make-probe"});
-    if (!options.infer && !compares && options.operands.size() == 2)
-        outputs.push_back(
-            {options.operands[1], "Le fichier de destination", "la destination", true});
+    if (!options.infer && !compares && !options.operands.empty()) {
+        const auto destinations = options.Destinations();
+        if (destinations.size() == 2) {
+            outputs.push_back({destinations[0], "Le fichier de la mémoire D0-D7",
+                               "la mémoire D0-D7", true});
+            outputs.push_back({destinations[1], "Le fichier de la mémoire D8-D15",
+                               "la mémoire D8-D15", true});
+        } else {
+            outputs.push_back(
+                {destinations[0], "Le fichier de destination", "la destination", true});
+        }
+    }
     return outputs;
 }
 

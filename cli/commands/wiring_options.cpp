@@ -7,6 +7,7 @@
 #include "cli/formats/wiring_entries.h"
 #include "cli/formats/wiring_file.h"
 
+#include "remap/wiring/capacity_table.h"
 #include "remap/wiring/line_weights.h"
 
 namespace ravelpin::cli {
@@ -16,10 +17,50 @@ namespace {
 // A wiring file is a few hundred bytes; anything this long is not one.
 constexpr size_t kMaxWiringFile = size_t{1} << 20;
 
-BoardWiring WiringFromOptions(const Options& options)
+void RequireCapacity(const Options& options)
 {
     if (!options.lines)
         throw UsageError("précisez la capacité (--capacity) ou un fichier de câblage (--wiring)");
+}
+
+// A 16-bit bus: --capacity names each memory of a pair, or the word-wide
+// part, whose address pins count words.
+WordWiring WordWiringFromOptions(const Options& options)
+{
+    RequireCapacity(options);
+    if (options.capacityWidth == 8 && !options.pair)
+        throw UsageError("--capacity nomme une mémoire de 8 bits : --pair BASSE HAUTE pour deux "
+                         "mémoires de 8 bits sur un bus de 16 bits");
+    if (options.capacityWidth == 16 && options.pair)
+        throw UsageError("--pair réunit deux mémoires de 8 bits ; --capacity nomme une mémoire "
+                         "de 16 bits");
+    const int lines = options.pair ? *options.lines : *options.lines - 1;
+    if (lines < kMinAddressLines)
+        throw UsageError("--capacity : une mémoire de 16 bits a au moins 256 mots (512o)");
+    WordWiring wiring = IdentityWordWiring(lines);
+    if (options.address) {
+        const std::vector<LineEntry>& address = *options.address;
+        if (address.size() != static_cast<size_t>(lines))
+            throw UsageError("--address : " + std::to_string(address.size()) + " lignes pour " +
+                             std::to_string(lines) + " broches (A0 à A" +
+                             std::to_string(lines - 1) + ")");
+        for (size_t k = 0; k < address.size(); ++k)
+            SetEntry(wiring.chips[0], k, address[k]);
+    }
+    if (options.data) {
+        const std::vector<LineEntry>& data = *options.data;
+        if (data.size() != wiring.data.size())
+            throw UsageError("--data : " + std::to_string(data.size()) +
+                             " broches pour les 16 lignes D0 à D15 d'un bus de 16 bits");
+        for (size_t j = 0; j < data.size(); ++j)
+            SetDataEntry(wiring, j, data[j]);
+    }
+    return wiring;
+}
+
+BoardWiring WiringFromOptions(const Options& options)
+{
+    RequireCapacity(options);
     const int lines = *options.lines;
     BoardWiring wiring = IdentityWiring(lines);
     if (options.address) {
@@ -37,19 +78,26 @@ BoardWiring WiringFromOptions(const Options& options)
         const std::vector<LineEntry>& data = *options.data;
         if (data.size() != wiring.data.size())
             throw UsageError("--data : " + std::to_string(data.size()) +
-                             " broches pour les 8 lignes D0 à D7");
-        for (size_t j = 0; j < data.size(); ++j)
+                             " broches pour les 8 lignes D0 à D7 (ou 16 pour un bus de 16 bits)");
+        for (size_t j = 0; j < data.size(); ++j) {
+            if (data[j].line >= 8)
+                throw UsageError("--data : D" + std::to_string(data[j].line) +
+                                 " : une mémoire de 8 bits n'a que les broches D0 à D7");
             SetEntry(wiring, 'D', j, data[j]);
+        }
     }
     return wiring;
 }
 
 } // namespace
 
-BoardWiring WiringOfOptions(const Options& options)
+BusWiring WiringOfOptions(const Options& options)
 {
-    if (!options.wiringFile)
+    if (!options.wiringFile) {
+        if (options.Words())
+            return WordWiringFromOptions(options);
         return WiringFromOptions(options);
+    }
     SourceFile file(*options.wiringFile, PipesOf(options));
     return NamingInput(file.Name(), [&] {
         return ReadWiringFile(ReadSmallFile(file, kMaxWiringFile, "un fichier de câblage"));

@@ -9,9 +9,10 @@
 namespace ravelpin::cli {
 
 // The wiring --wiring's file gives, or else --capacity, --address and
-// --data. Throws UsageError without a capacity or for lists of the wrong
-// length, and InputRefusal naming the wiring file at fault.
-BoardWiring WiringOfOptions(const Options& options);
+// --data: of a 16-bit bus for sixteen data lines, a pair or a word-wide part.
+// Throws UsageError without a capacity or for lists of the wrong length, and
+// InputRefusal naming the wiring file at fault.
+BusWiring WiringOfOptions(const Options& options);
 
 // Writes a wiring file's text to path, or "-" for standard output, in place
 // once complete.

@@ -8,7 +8,7 @@ namespace ravelpin::cli {
 // For its lifetime, SIGINT, SIGTERM, SIGHUP or SIGQUIT first removes the named
 // temporary file, then ends the process by that signal as it would have
 // without, so the shell still sees 128 + the signal. A signal the process
-// ignores stays ignored. One at a time.
+// ignores stays ignored. Two at a time, for a pair of memories.
 class InterruptCleanup {
 public:
     explicit InterruptCleanup(const std::string& temporary);

@@ -1,6 +1,7 @@
 #include "interrupt_cleanup.h"
 
 #include <csignal>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace ravelpin::cli {
@@ -10,12 +11,15 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Read by the handler: set and cleared only while the signals are blocked.
-const char* volatile gTemporary = nullptr;
+// A pair of memories has two temporaries at once.
+constexpr size_t kSlots = 2;
+const char* volatile gTemporaries[kSlots] = {};
 
 void RemoveAndDie(int signal)
 {
-    if (const char* temporary = gTemporary)
-        ::unlink(temporary);
+    for (const char* temporary : gTemporaries)
+        if (temporary)
+            ::unlink(temporary);
     std::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -46,14 +50,26 @@ void InstallOnce()
     (void)installed;
 }
 
+// Puts a temporary where `was` is, in the caller's own blocked section.
+bool Replace(const char* was, const char* temporary)
+{
+    for (auto& slot : gTemporaries)
+        if (slot == was) {
+            slot = temporary;
+            return true;
+        }
+    return false;
+}
+
 // Sets what the handler removes, with the signals held back meanwhile.
-void SetTemporary(const char* temporary)
+bool SetTemporary(const char* was, const char* temporary)
 {
     const sigset_t set = Signals();
     sigset_t old;
     ::sigprocmask(SIG_BLOCK, &set, &old);
-    gTemporary = temporary;
+    const bool done = Replace(was, temporary);
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    return done;
 }
 
 } // namespace
@@ -61,13 +77,13 @@ void SetTemporary(const char* temporary)
 InterruptCleanup::InterruptCleanup(const std::string& temporary) : temporary_(temporary)
 {
     InstallOnce();
-    SetTemporary(temporary_.c_str());
+    if (!SetTemporary(nullptr, temporary_.c_str()))
+        throw std::logic_error("more temporaries than a pair of memories");
 }
 
 InterruptCleanup::~InterruptCleanup()
 {
-    if (gTemporary == temporary_.c_str())
-        SetTemporary(nullptr);
+    SetTemporary(temporary_.c_str(), nullptr);
 }
 
 void InterruptCleanup::Release(const std::function<void()>& done)
@@ -81,7 +97,7 @@ void InterruptCleanup::Release(const std::function<void()>& done)
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
         throw;
     }
-    gTemporary = nullptr;
+    Replace(temporary_.c_str(), nullptr);
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 

@@ -78,4 +78,29 @@ LineEntry EntryOf(const BoardWiring& wiring, char side, size_t index)
     return {wiring.data.at(index), wiring.DataInverted(index)};
 }
 
+void SetEntry(ChipAddress& chip, size_t index, const LineEntry& entry)
+{
+    chip.address.at(index) = entry.line;
+    const uint32_t bit = uint32_t{1} << index;
+    chip.inverted = entry.inverted ? chip.inverted | bit : chip.inverted & ~bit;
+}
+
+LineEntry EntryOf(const ChipAddress& chip, size_t index)
+{
+    return {chip.address.at(index), ((chip.inverted >> index) & 1u) != 0};
+}
+
+void SetDataEntry(WordWiring& wiring, size_t index, const LineEntry& entry)
+{
+    wiring.data.at(index) = entry.line;
+    const auto bit = static_cast<uint16_t>(1u << index);
+    wiring.dataInverted =
+        static_cast<uint16_t>(entry.inverted ? wiring.dataInverted | bit : wiring.dataInverted & ~bit);
+}
+
+LineEntry DataEntryOf(const WordWiring& wiring, size_t index)
+{
+    return {wiring.data.at(index), ((wiring.dataInverted >> index) & 1u) != 0};
+}
+
 } // namespace ravelpin::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "remap/wiring/board_wiring.h"
+#include "remap/wiring/word_wiring.h"
 
 #include <string>
 #include <string_view>
@@ -31,5 +32,12 @@ std::string EntryText(char prefix, const LineEntry& entry);
 // and the other way round.
 void SetEntry(BoardWiring& wiring, char side, size_t index, const LineEntry& entry);
 LineEntry EntryOf(const BoardWiring& wiring, char side, size_t index);
+
+// The same for one memory's address pin Ak on a 16-bit bus, and for its data
+// line Dj.
+void SetEntry(ChipAddress& chip, size_t index, const LineEntry& entry);
+LineEntry EntryOf(const ChipAddress& chip, size_t index);
+void SetDataEntry(WordWiring& wiring, size_t index, const LineEntry& entry);
+LineEntry DataEntryOf(const WordWiring& wiring, size_t index);
 
 } // namespace ravelpin::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "remap/wiring/board_wiring.h"
+#include "remap/wiring/word_wiring.h"
 
 #include <array>
 #include <cstdint>
@@ -14,9 +15,12 @@ namespace ravelpin::cli {
 // "D0 = D5" (microcontroller line = memory pin) per line, the capacity on a
 // line of its own, "#" starting a comment. Pins not named keep the line of
 // their own number. A line left unknown ("A14 = ?") is refused until it is
-// filled in. Throws LineRefusal naming the line at fault, or InputRefusal
-// for a missing capacity.
-BoardWiring ReadWiringFile(std::string_view text);
+// filled in. A line "16 bits" makes it a 16-bit bus: the capacity is the
+// image's, the address lines are the microcontroller's byte address lines
+// (pin Ak on line Ak+1 unless named), D0-D15, and the lines after "[D0-D7]"
+// or "[D8-D15]" wire that memory of a pair alone. Throws LineRefusal naming
+// the line at fault, or InputRefusal for a missing capacity.
+BusWiring ReadWiringFile(std::string_view text);
 
 // Comments set after the lines of a wiring file: per memory address pin Ak,
 // per microcontroller data line Dj; empty ones are left out. Lines in the
@@ -30,5 +34,6 @@ struct WiringNotes {
 
 // The file that ReadWiringFile reads back as wiring.
 std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes = {});
+std::string WiringFileText(const WordWiring& wiring);
 
 } // namespace ravelpin::cli

@@ -42,4 +42,17 @@ ImageSums SumsOf(std::span<const uint8_t> image)
     return counter.Sums();
 }
 
+uint16_t WordSum(std::span<const uint8_t> image, ByteOrder order)
+{
+    // Each byte adds its value at the weight of its place in the word.
+    uint32_t even = 0;
+    uint32_t odd = 0;
+    for (size_t at = 0; at + 1 < image.size(); at += 2) {
+        even += image[at];
+        odd += image[at + 1];
+    }
+    const uint32_t sum = order == ByteOrder::Little ? even + (odd << 8) : (even << 8) + odd;
+    return static_cast<uint16_t>(sum);
+}
+
 } // namespace ravelpin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remap/wiring/word_wiring.h"
+
 #include <cstdint>
 #include <span>
 
@@ -25,5 +27,9 @@ private:
 };
 
 ImageSums SumsOf(std::span<const uint8_t> image);
+
+// The sum modulo 2^16 of the 16-bit words of an image whose words hold their
+// bytes in order, as a programmer of a word-wide memory shows it.
+uint16_t WordSum(std::span<const uint8_t> image, ByteOrder order);
 
 } // namespace ravelpin

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 namespace ravelpin {
@@ -40,6 +41,9 @@ struct WordWiring {
     // The bytes the microcontroller sees.
     size_t ImageSize() const { return size_t{2} << lines; }
 };
+
+// The wiring of an 8-bit memory or of a 16-bit bus.
+using BusWiring = std::variant<BoardWiring, WordWiring>;
 
 // Every pin on the microcontroller line of its own number, A0 on A1.
 WordWiring IdentityWordWiring(int lines);

@@ -116,5 +116,52 @@ TEST_F(CliTest, SumsAreThoseOfTheSystemsTools)
                              "ravelpin-cli: " + seen + "  vue du microcontrôleur  image.bin\n");
 }
 
+// The sum of a file's 16-bit words, low byte first, as od and awk count it.
+std::string SystemWordSum(const std::string& path)
+{
+    const std::string command =
+        "printf '0x%04X' $(od -An -v -tu2 --endian=little " + path +
+        " | awk '{for (i = 1; i <= NF; i++) s += $i} END {print s % 65536}')";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[64];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    if (pipe)
+        ::pclose(pipe);
+    return out;
+}
+
+// On a 16-bit bus, each memory has its line of sums, and a word-wide one its
+// word sum too.
+TEST_F(CliTest, SixteenBitSumsAreThoseOfTheSystemsTools)
+{
+    WriteBytes("image.bin", PatternBytes(65536, 16));
+    const std::vector<std::string> data{
+        "-d", "D8,D9,D10,D11,D12,D13,D14,D15,D0,/D1,D2,D3,D4,D5,D6,D7"};
+    const auto pair = RunCli(With(data, {"-c", "27C256", "--byte-order", "big", "--sum",
+                                         "--pair", "low.bin", "high.bin", "image.bin"}));
+    ASSERT_EQ(pair.status, 0) << pair.err;
+    EXPECT_EQ(pair.out, SystemSums("low.bin") + "  mémoire D0-D7 à programmer  low.bin\n" +
+                            SystemSums("high.bin") + "  mémoire D8-D15 à programmer  high.bin\n" +
+                            SystemSums("image.bin") + "  vue du microcontrôleur  image.bin\n");
+    const auto wide = RunCli(
+        With(data, {"-c", "64K", "--byte-order", "big", "--sum", "image.bin", "chip.bin"}));
+    ASSERT_EQ(wide.status, 0) << wide.err;
+    const std::string chip = SystemSums("chip.bin");
+    ASSERT_EQ(chip.size(), 29u) << chip;
+    EXPECT_EQ(wide.out, "somme des octets " + chip.substr(6, 8) + "somme des mots " +
+                            SystemWordSum("chip.bin") + "  " + chip.substr(14) +
+                            "  mémoire de 16 bits à programmer  chip.bin\n" +
+                            SystemSums("image.bin") + "  vue du microcontrôleur  image.bin\n");
+    // Written high byte first, the chip's words still sum alike.
+    const auto swapped = RunCli(With(data, {"-c", "64K", "--byte-order", "big",
+                                            "--chip-byte-order", "big", "--sum", "image.bin",
+                                            "chip-be.bin"}));
+    ASSERT_EQ(swapped.status, 0) << swapped.err;
+    EXPECT_NE(swapped.out.find("somme des mots " + SystemWordSum("chip.bin")), std::string::npos)
+        << swapped.out;
+}
+
 } // namespace
 } // namespace ravelpin::testing

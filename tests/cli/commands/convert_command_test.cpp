@@ -53,7 +53,7 @@ TEST(Capacity, ReadsTheSpellingsUsersType)
         {"27C400", 19}, {"SST39SF040-70-4C-PHE", 19},
     };
     for (const auto& [text, lines] : read)
-        EXPECT_EQ(cli::ParseCapacity(text), lines) << text;
+        EXPECT_EQ(cli::ParseCapacity(text).lines, lines) << text;
     for (const char* text : {"3Ko", "128", "128o", "32M", "32Kb", "256kb", "1Mb", "32Kbit", "0x8000K",
                              "32KiBx", "K", "", "-32K", "4294967296K"})
         EXPECT_THROW(cli::ParseCapacity(text), InputRefusal) << text;
@@ -68,9 +68,11 @@ TEST(Capacity, ReadsTheSpellingsUsersType)
     EXPECT_EQ(refusal("27C257"), "capacité inconnue « 27C257 » : mémoire inconnue ; les plus "
                                  "proches : 27C256, 27256, 28C256 ; sinon, donnez sa capacité "
                                  "(32Ko, 1Mo)");
-    EXPECT_EQ(refusal("M27C1024-10F1"), "« M27C1024-10F1 » est une mémoire de 16 bits (27C1024) : "
-                                        "ravelpin-cli ne convertit encore que des mémoires de 8 "
-                                        "bits");
+    // A part number also says how wide the memory is; a size leaves it open.
+    const std::vector<std::pair<std::string, int>> widths{
+        {"M27C1024-10F1", 16}, {"27C256", 8}, {"27C400", 0}, {"32Ko", 0}};
+    for (const auto& [text, width] : widths)
+        EXPECT_EQ(cli::ParseCapacity(text).width, width) << text;
 }
 
 TEST_F(CliTest, HelpSaysWhatIsRequiredAndTheDefaults)
@@ -198,7 +200,7 @@ TEST_F(CliTest, InvertedLinesAndTiedPinsFromOptionsOrAFile)
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     const Bytes burnt = ReadBytes("file.bin");
     EXPECT_EQ(burnt, ReadBytes("options.bin"));
-    const auto board = cli::ReadWiringFile(text);
+    const auto board = std::get<BoardWiring>(cli::ReadWiringFile(text));
     EXPECT_EQ(MicrocontrollerView(burnt, board), source);
     // The half that A12 held high keeps out of reach is erased...
     EXPECT_EQ(Bytes(burnt.begin(), burnt.begin() + 4096), Bytes(4096, 0xFF));
@@ -481,8 +483,8 @@ TEST_F(CliTest, ProbeImagesShowTheWholeWiring)
 
 TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
 {
-    const auto wiring =
-        cli::ReadWiringFile("# board 12\n\n  16Ko  # the chip\nA3 = A7\nA7=A3\nd0 = d5\nD5 = D0\n");
+    const auto wiring = std::get<BoardWiring>(
+        cli::ReadWiringFile("# board 12\n\n  16Ko  # the chip\nA3 = A7\nA7=A3\nd0 = d5\nD5 = D0\n"));
     EXPECT_EQ(wiring.lines, 14);
     EXPECT_EQ(wiring.address[3], 7);
     EXPECT_EQ(wiring.address[7], 3);
@@ -502,7 +504,15 @@ TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
         {"8Ko\nX3 = A7\n", 2, "« X3 » n'est pas une broche"},
         {"8Ko\n4Ko\n", 2, "capacité donnée deux fois"},
         {"A3 = A7\n", 0, "capacité manquante"},
-        {"8Ko\nD8 = D1\n", 2, "ligne inconnue « D8 »"},
+        {"8Ko\nD8 = D1\n", 2, "D8 : une mémoire de 8 bits n'a que D0 à D7 ; pour un bus de 16 bits"},
+        {"8Ko\nD1 = D9\n", 2, "D9 : une mémoire de 8 bits n'a que D0 à D7"},
+        {"8Ko\n16 bits\nD16 = D1\n", 3, "ligne inconnue « D16 »"},
+        {"8Ko\n[D8-D15]\nA1 = A2\n", 2, "ajoutez une ligne « 16 bits »"},
+        {"8Ko\n16 bits\n[D8-D15]\nD1 = D2\n", 4, "les lignes de données valent pour les deux"},
+        {"8Ko\n16 bits\nA12 = A2\n", 3, "A12 : la mémoire n'a que les broches A0 à A11"},
+        {"8Ko\n16 bits\n[D0-D7]\nA1 = A2\nA1 = A3\n", 5, "A1 déjà donnée ligne 4"},
+        {"8Ko\n16 bits\n8 bits\n", 3, "largeur donnée deux fois"},
+        {"256o\n16 bits\n", 0, "512o au moins"},
         {"8Ko\n" + std::string(2000, ' ') + "A1 = A2\n", 2, "ligne trop longue"},
     };
     for (const auto& [text, line, message] : bad) {
@@ -546,7 +556,7 @@ TEST(WiringFile, ReadsBackAsItselfWhateverItsNotesHold)
         notes.data.fill(name);
         const std::string text = cli::WiringFileText(wiring, notes);
         try {
-            EXPECT_TRUE(same(cli::ReadWiringFile(text))) << text;
+            EXPECT_TRUE(same(std::get<BoardWiring>(cli::ReadWiringFile(text)))) << text;
         } catch (const InputRefusal& refusal) {
             ADD_FAILURE() << refusal.Message() << "\n" << text;
         }

@@ -4,6 +4,7 @@
 #include "cli_test_support.h"
 
 #include "cli/files/destination_file.h"
+#include "cli/files/interrupt_cleanup.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -252,6 +253,25 @@ TEST_F(CliTest, AnInterruptedWriteRemovesItsTemporaryAndEndsByTheSignal)
     const auto ignored = InterruptWhileWriting(SIGHUP, true);
     EXPECT_FALSE(ignored.bySignal);
     EXPECT_EQ(ReadBytes("burn.bin"), Bytes(8192, 0x5A));
+}
+
+// A pair of memories is written through two temporaries at once: a signal
+// removes both.
+TEST_F(CliTest, AnInterruptRemovesBothTemporariesOfAPair)
+{
+    WriteBytes(".low", {1});
+    WriteBytes(".high", {2});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const cli::InterruptCleanup low(".low");
+        const cli::InterruptCleanup high(".high");
+        ::raise(SIGTERM);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{});
 }
 
 } // namespace

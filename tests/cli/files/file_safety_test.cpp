@@ -188,6 +188,36 @@ TEST_F(CliTest, AFailedCheckLeavesTheOldDestinationAsItWas)
     }
 }
 
+// The memories of a pair are replaced together or not at all.
+TEST_F(CliTest, ASpoiltMemoryOfAPairLeavesBothOldFiles)
+{
+    WriteBytes("source.bin", PatternBytes(16384));
+    WriteBytes("low.bin", {1});
+    WriteBytes("high.bin", {2});
+    int temporaries = 0;
+    try {
+        RunSpoiling({"-c", "8K", "--pair", "low.bin", "high.bin", "--byte-order", "big",
+                     "--verify", "source.bin"},
+                    [&](const std::string& temporary) {
+                        if (++temporaries < 2)
+                            return;
+                        std::fstream file(temporary, std::ios::in | std::ios::out | std::ios::binary);
+                        file.seekp(0x77);
+                        file.put('\x5A');
+                    });
+        ADD_FAILURE() << "a spoilt memory passed its check";
+    } catch (const cli::VerifyFailure& failure) {
+        EXPECT_NE(failure.Message().find("high.bin: vérification : elle diffère à l'adresse "
+                                         "0x000077"),
+                  std::string::npos)
+            << failure.Message();
+    }
+    EXPECT_EQ(temporaries, 2);
+    EXPECT_EQ(ReadBytes("low.bin"), Bytes{1});
+    EXPECT_EQ(ReadBytes("high.bin"), Bytes{2});
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"high.bin", "low.bin", "source.bin"}));
+}
+
 TEST_F(CliTest, EveryFileFailureNamesTheFileAndTheSystemsReason)
 {
     WriteBytes("source.bin", PatternBytes(8192));
