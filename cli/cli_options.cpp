@@ -201,9 +201,13 @@ Options ParseOptions(int argc, char** argv)
         (!options.operands.empty() || options.wiringFile || address || data ||
          options.writeWiring || options.verify || options.descramble))
         throw UsageError("--make-probe s'emploie seul avec --capacity, ou avec --infer");
-    if (options.pair && (options.infer || options.makeProbe || options.fromNetlist))
-        throw UsageError("--pair convertit une image pour deux mémoires, ou les relit : sans "
-                         "--infer, --make-probe ni --from-netlist");
+    if (options.pair && ((options.makeProbe && !options.infer) || options.fromNetlist))
+        throw UsageError("--pair convertit une image pour deux mémoires, les relit, ou avec "
+                         "--infer y cherche le câblage : sans --make-probe seule ni "
+                         "--from-netlist");
+    if (options.pair && options.infer && options.descramble)
+        throw UsageError("--infer --pair compare l'IMAGE aux deux mémoires relues ; "
+                         "--descramble n'y échange rien");
     if (options.pair && options.chipByteOrder)
         throw UsageError("--chip-byte-order range les mots d'une mémoire de 16 bits ; chaque "
                          "mémoire d'une paire tient ses propres octets");
@@ -214,6 +218,11 @@ Options ParseOptions(int argc, char** argv)
                                   options.operands.empty() && !options.infer && !options.pair
                               ? 0
                               : converted;
+    if (options.infer && options.operands.size() != wanted)
+        throw UsageError(options.operands.size() > wanted ? "trop d'arguments"
+                         : options.pair                   ? "--infer --pair : il manque l'IMAGE"
+                                                          : "--infer : il manque l'IMAGE ou la "
+                                                            "RELECTURE");
     if (options.operands.size() != wanted)
         throw UsageError(options.operands.size() > wanted ? "trop d'arguments"
                          : options.pair ? (options.descramble ? "il manque la destination"

@@ -169,6 +169,53 @@ std::string DoubtSummary(const InferredWiring& found)
     return {};
 }
 
+std::string WordInferenceReport(const InferredWordWiring& found)
+{
+    std::string text = WiringFileText(found.wiring);
+    for (size_t h = 0; h < 2; ++h) {
+        const InferredWiring& half = found.halves[h];
+        // The half's lines in the microcontroller's terms: its byte address
+        // lines, its data lines.
+        std::vector<std::vector<int>> address;
+        for (const auto& group : half.addressGroups) {
+            address.emplace_back();
+            for (int line : group)
+                address.back().push_back(line + 1);
+        }
+        std::vector<std::vector<int>> data;
+        for (const auto& group : half.dataGroups) {
+            data.emplace_back();
+            for (int bit : group)
+                data.back().push_back(found.lines[h][static_cast<size_t>(bit)]);
+        }
+        std::string notes = GroupLines('A', address) + GroupLines('D', data);
+        for (int line : SetBits(half.freeLines))
+            notes += "# A" + std::to_string(line + 1) +
+                     " : cette image n'en dépend pas ; avec ou sans inverseur, la mémoire est la "
+                     "même\n";
+        if (const std::string doubt = DoubtSummary(half); !doubt.empty())
+            notes += "# " + doubt + "\n";
+        if (!notes.empty())
+            text += std::string(h == 0 ? "# broches D0-D7 :\n" : "# broches D8-D15 :\n") + notes;
+    }
+    if (found.differing > 0)
+        text += "# " + std::to_string(found.differing) +
+                " octets des mémoires diffèrent de la relecture : mémoire ou support "
+                "défectueux ?\n";
+    return text;
+}
+
+std::string WordDoubtSummary(const InferredWordWiring& found)
+{
+    for (const InferredWiring& half : found.halves)
+        if (const std::string doubt = DoubtSummary(half); !doubt.empty())
+            return doubt;
+    if (found.differing > 0)
+        return "câblage trouvé, mais " + std::to_string(found.differing) +
+               " octets de la relecture ne s'expliquent pas";
+    return {};
+}
+
 std::string StillPinsNote(const InferredWiring& found)
 {
     if (!found.stillPins)

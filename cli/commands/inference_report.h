@@ -1,6 +1,7 @@
 #pragma once
 
 #include "remap/infer/wiring_inference.h"
+#include "remap/infer/word_inference.h"
 
 #include <string>
 
@@ -14,6 +15,11 @@ std::string InferenceReport(const InferredWiring& found);
 
 // What is in doubt, in one sentence; empty when nothing is.
 std::string DoubtSummary(const InferredWiring& found);
+
+// The same for a 16-bit bus: the wiring file, then what each half of the bus
+// leaves in doubt, named by the microcontroller's lines.
+std::string WordInferenceReport(const InferredWordWiring& found);
+std::string WordDoubtSummary(const InferredWordWiring& found);
 
 // For a refusal: the pins along which the read-back does not vary, when
 // more do than the image explains ("; la relecture ne change avec aucune

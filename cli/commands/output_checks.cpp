@@ -33,6 +33,9 @@ std::vector<Input> InputsOf(const Options& options)
     if (options.infer) {
         for (const std::string& operand : options.operands)
             inputs.push_back({operand, false});
+        if (options.pair)
+            for (const std::string& memory : *options.pair)
+                inputs.push_back({memory, false});
     } else if (!options.operands.empty()) {
         for (const std::string& source : options.Sources())
             inputs.push_back({source, true});

@@ -148,6 +148,57 @@ TEST_F(CliTest, APairWiredApartIsReadFromItsWiringFile)
     EXPECT_EQ(std::get<WordWiring>(again).dataInverted, wiring.dataInverted);
 }
 
+// The wiring a probe burnt through a pair is found again, written and used:
+// the memories it burns are those read back.
+TEST_F(CliTest, InferenceFindsAPairsWiringFromItsReadBack)
+{
+    ASSERT_EQ(RunCli({"-c", "27C256", "--make-probe", "probe.bin"}).status, 0);
+    EXPECT_EQ(fs::file_size("probe.bin"), 32768u);
+    ASSERT_EQ(RunCli({"-c", "16K", "--make-probe", "probe.bin"}).status, 0);
+    ASSERT_EQ(RunCli(Joined({{"-c", "8K", "--byte-order", "big", "--pair", "low.bin", "high.bin"},
+                             {"-a", "A2,A1,/A3,A4,A5,A6,A13,A8,A9,A10,A11,A12,A7"},
+                             kPairData, {"probe.bin"}}))
+                  .status,
+              0);
+    const auto found = RunCli({"--infer", "--byte-order", "big", "--pair", "low.bin", "high.bin",
+                               "--write-wiring", "found.wiring", "probe.bin"});
+    ASSERT_EQ(found.status, 0) << found.err;
+    const std::string text = AsText(ReadBytes("found.wiring"));
+    EXPECT_NE(text.find("\nD10 = /D13\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nA2 = /A3\n"), std::string::npos) << text;
+    ASSERT_EQ(RunCli({"-w", "found.wiring", "--byte-order", "big", "--pair", "l2.bin", "h2.bin",
+                      "probe.bin"})
+                  .status,
+              0);
+    EXPECT_EQ(ReadBytes("l2.bin"), ReadBytes("low.bin"));
+    EXPECT_EQ(ReadBytes("h2.bin"), ReadBytes("high.bin"));
+
+    // Another probe is no image of these memories.
+    ASSERT_EQ(RunCli({"-c", "16K", "--make-probe", "other.bin", "--seed", "2"}).status, 0);
+    const auto other = RunCli(
+        {"--infer", "--byte-order", "big", "--pair", "low.bin", "high.bin", "other.bin"});
+    EXPECT_EQ(other.status, 1) << other.out;
+    EXPECT_NE(other.err.find("aucun câblage n'explique « low.bin » et « high.bin »"),
+              std::string::npos)
+        << other.err;
+    // One word-wide memory, its image high byte first.
+    ASSERT_EQ(RunCli(Joined({{"-c", "16K", "--byte-order", "big", "--chip-byte-order", "big"},
+                             kPairData, {"probe.bin", "chip.bin"}}))
+                  .status,
+              0);
+    const auto wide = RunCli({"--infer", "--byte-order", "big", "--chip-byte-order", "big",
+                              "--write-wiring", "wide.wiring", "probe.bin", "chip.bin"});
+    ASSERT_EQ(wide.status, 0) << wide.err;
+    ASSERT_EQ(RunCli({"-w", "wide.wiring", "--byte-order", "big", "--chip-byte-order", "big",
+                      "probe.bin", "chip2.bin"})
+                  .status,
+              0);
+    EXPECT_EQ(ReadBytes("chip2.bin"), ReadBytes("chip.bin"));
+
+    const auto unordered = RunCli({"--infer", "--pair", "low.bin", "high.bin", "probe.bin"});
+    EXPECT_EQ(unordered.status, 64) << unordered.err;
+}
+
 TEST_F(CliTest, ASixteenBitCommandWithoutItsFactsIsRefused)
 {
     WriteBytes("image.bin", PatternBytes(65536));

@@ -1,5 +1,5 @@
 #include "microcontroller_words.h"
-#include "random_permutation.h"
+#include "random_word_wiring.h"
 #include "remap/image/word_conversion.h"
 #include "remap/wiring/wiring_checks.h"
 #include "scratch_folder.h"
@@ -105,26 +105,6 @@ TEST(WordConversion, HandWorkedCases)
     }
 }
 
-// A random 16-bit wiring: each memory's pins on a shuffle of the byte lines A1
-// to A(lines), some held, inverters anywhere.
-WordWiring RandomWordWiring(int lines, bool apart, size_t tied, std::mt19937& random)
-{
-    WordWiring wiring = IdentityWordWiring(lines);
-    wiring.chips.resize(apart ? 2 : 1);
-    for (ChipAddress& chip : wiring.chips) {
-        chip.address = testing::RandomPermutation(static_cast<size_t>(lines), random);
-        for (int& line : chip.address)
-            ++line;
-        chip.inverted = static_cast<uint32_t>(random()) & ((1u << lines) - 1);
-        for (size_t n = 0; n < tied; ++n)
-            chip.address[random() % static_cast<size_t>(lines)] =
-                random() % 2 ? kTiedLow : kTiedHigh;
-    }
-    std::shuffle(wiring.data.begin(), wiring.data.end(), random);
-    wiring.dataInverted = static_cast<uint16_t>(random());
-    return wiring;
-}
-
 // An image the microcontroller can see: the same along every line that some
 // memory's pins do not reach.
 Bytes SeeableWords(const WordWiring& wiring, uint32_t seed)
@@ -155,7 +135,7 @@ TEST(WordConversion, TheMicrocontrollerReadsItsImageThroughAnyWiring)
         const bool pair = trial % 2 == 1;
         const bool apart = pair && trial % 4 == 1;
         const size_t tied = static_cast<size_t>(trial % 3 == 2);
-        const WordWiring wiring = RandomWordWiring(lines, apart, tied, random);
+        const WordWiring wiring = testing::RandomWordWiring(lines, apart, tied, random);
         ASSERT_EQ(WordWiringCheckText(wiring), "") << "trial " << trial;
         const auto imageOrder = random() % 2 ? ByteOrder::Big : ByteOrder::Little;
         const WordChips chips{pair, random() % 2 ? ByteOrder::Big : ByteOrder::Little};
