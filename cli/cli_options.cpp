@@ -201,10 +201,9 @@ Options ParseOptions(int argc, char** argv)
         (!options.operands.empty() || options.wiringFile || address || data ||
          options.writeWiring || options.verify || options.descramble))
         throw UsageError("--make-probe s'emploie seul avec --capacity, ou avec --infer");
-    if (options.pair && ((options.makeProbe && !options.infer) || options.fromNetlist))
+    if (options.pair && options.makeProbe && !options.infer)
         throw UsageError("--pair convertit une image pour deux mémoires, les relit, ou avec "
-                         "--infer y cherche le câblage : sans --make-probe seule ni "
-                         "--from-netlist");
+                         "--infer y cherche le câblage : --make-probe seule n'en a que faire");
     if (options.pair && options.infer && options.descramble)
         throw UsageError("--infer --pair compare l'IMAGE aux deux mémoires relues ; "
                          "--descramble n'y échange rien");

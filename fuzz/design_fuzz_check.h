@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <variant>
 
 namespace ravelpin::cli {
 
@@ -64,6 +66,32 @@ inline void CheckDesign(const Netlist& design)
         } else if (!SameWiring(std::get<BoardWiring>(ReadWiringFile(text)), found.wiring)) {
             std::abort();
         }
+    } catch (const InputRefusal&) {
+    }
+    // The same for the first two parts taken as a pair on a 16-bit bus.
+    if (design.parts.size() < 3)
+        return;
+    const std::string high = std::next(design.parts.begin(), 2)->first;
+    try {
+        const DesignWordWiring found =
+            WordWiringFromDesign(design, {memory, cpu, std::nullopt, {}, {}}, {memory, high});
+        const std::string text =
+            WiringFileText(found.wiring, {found.paths.address, found.paths.data,
+                                          found.unknownAddress, found.unknownData});
+        if (found.Partial()) {
+            try {
+                ReadWiringFile(text);
+                std::abort();
+            } catch (const InputRefusal&) {
+            }
+            return;
+        }
+        const BusWiring read = ReadWiringFile(text);
+        const auto* words = std::get_if<WordWiring>(&read);
+        if (!words || words->data != found.wiring.data ||
+            words->dataInverted != found.wiring.dataInverted ||
+            words->Chip(0) != found.wiring.Chip(0) || words->Chip(1) != found.wiring.Chip(1))
+            std::abort();
     } catch (const InputRefusal&) {
     }
 }

@@ -32,6 +32,23 @@ void CheckBusOptions(const Options& options, const BusWiring& wiring)
                          "bits ; le câblage est celui d'une mémoire de 8 bits");
 }
 
+// --from-netlist with --wiring: the file must describe the same kind of bus.
+int CompareWithFile(const DesignOutcome& outcome, const Options& options,
+                    const std::function<void(const std::string&)>& notice)
+{
+    const BusWiring file = WiringOfOptions(options);
+    if (const auto* eight = std::get_if<DesignWiring>(&outcome)) {
+        if (const auto* board = std::get_if<BoardWiring>(&file))
+            return CompareWithDesign(*eight, *board, options, notice);
+        throw InputRefusal(*options.wiringFile +
+                           ": un bus de 16 bits ; le dessin donne une mémoire de 8 bits");
+    }
+    if (const auto* words = std::get_if<WordWiring>(&file))
+        return CompareWithDesign(std::get<DesignWordWiring>(outcome), *words, options, notice);
+    throw InputRefusal(*options.wiringFile +
+                       ": une mémoire de 8 bits ; le dessin donne un bus de 16 bits");
+}
+
 } // namespace
 
 int RunCommand(const Options& options, const std::function<void(const std::string&)>& notice,
@@ -47,43 +64,40 @@ int RunCommand(const Options& options, const std::function<void(const std::strin
         return 0;
     }
     BusWiring wiring;
-    WiringNotes notes;
+    std::string text; // the wiring file, with the design's paths
     bool partial = false;
     if (options.fromNetlist) {
-        DesignWiring design = WiringOfDesign(options);
+        DesignOutcome outcome = WiringOfDesign(options);
+        const DesignFindings& findings =
+            std::visit([](const auto& design) -> const DesignFindings& { return design; }, outcome);
         // A partial wiring is shown and written, its unknown lines marked,
         // but cannot burn a chip nor stand for the design in a comparison.
-        partial = design.Partial();
+        partial = findings.Partial();
         if (partial && (options.wiringFile || !options.operands.empty()))
-            throw InputRefusal(design.UnresolvedText() +
+            throw InputRefusal(findings.UnresolvedText() +
                                (options.wiringFile ? ""
                                                    : "\nun câblage partiel ne peut programmer "
                                                      "une mémoire"));
-        if (options.wiringFile) {
-            const BusWiring file = WiringOfOptions(options);
-            if (!std::holds_alternative<BoardWiring>(file))
-                throw InputRefusal(*options.wiringFile + ": un bus de 16 bits ; le dessin donne "
-                                                         "une mémoire de 8 bits");
-            return CompareWithDesign(design, std::get<BoardWiring>(file), options, notice);
+        if (options.wiringFile)
+            return CompareWithFile(outcome, options, notice);
+        if (auto* eight = std::get_if<DesignWiring>(&outcome)) {
+            text = WiringFileText(eight->wiring, {eight->paths.address, eight->paths.data,
+                                                  eight->unknownAddress, eight->unknownData});
+            wiring = std::move(eight->wiring);
+        } else {
+            auto& words = std::get<DesignWordWiring>(outcome);
+            text = WiringFileText(words.wiring, {words.paths.address, words.paths.data,
+                                                 words.unknownAddress, words.unknownData});
+            wiring = std::move(words.wiring);
         }
-        wiring = std::move(design.wiring);
-        notes = {std::move(design.paths.address), std::move(design.paths.data),
-                 design.unknownAddress, design.unknownData};
         if (partial)
-            notice(design.UnresolvedText());
+            notice(findings.UnresolvedText());
     } else {
         wiring = WiringOfOptions(options);
+        text = std::visit([](const auto& bus) { return WiringFileText(bus); }, wiring);
     }
     CheckBusOptions(options, wiring);
     if (options.writeWiring || options.operands.empty()) {
-        const std::string text = std::visit(
-            [&](const auto& bus) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(bus)>, BoardWiring>)
-                    return WiringFileText(bus, notes);
-                else
-                    return WiringFileText(bus);
-            },
-            wiring);
         WriteWiringText(options.writeWiring.value_or("-"), text, PipesOf(options));
         if (partial) {
             notice("câblage partiel : les lignes « ? » sont à compléter d'après la carte");

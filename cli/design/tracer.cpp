@@ -56,7 +56,7 @@ std::optional<int> Tracer::CpuLine(const PartPin& pin, bool address) const
         return std::nullopt;
     }
     if (const auto line = Numbered(plain, {"AD"}))
-        return address || *line < 8 ? line : std::nullopt;
+        return address || *line < 16 ? line : std::nullopt;
     return Numbered(plain, {address ? "A" : "D"});
 }
 

@@ -238,7 +238,7 @@ std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes)
     return text;
 }
 
-std::string WiringFileText(const WordWiring& wiring)
+std::string WiringFileText(const WordWiring& wiring, const WordWiringNotes& notes)
 {
     std::string text =
         "# Câblage Ravelpin, bus de 16 bits\n"
@@ -252,12 +252,20 @@ std::string WiringFileText(const WordWiring& wiring)
         "# /Ai, /Di : à travers un inverseur ; GND, VCC : broche tenue à 0 ou à 1\n" +
         CapacityName(wiring.lines + 1) + "\n16 bits\n";
     for (size_t j = 0; j < wiring.data.size(); ++j)
-        text += WiringLine('D', j, EntryText('D', DataEntryOf(wiring, j)), "");
+        text += WiringLine('D', j,
+                           notes.unknownData & (1u << j) ? "?"
+                                                         : EntryText('D', DataEntryOf(wiring, j)),
+                           notes.data[j]);
     for (size_t chip = 0; chip < wiring.chips.size(); ++chip) {
         if (wiring.chips.size() == 2)
             text += chip == 0 ? "[D0-D7]\n" : "[D8-D15]\n";
+        const auto& paths = notes.address[chip];
         for (size_t k = 0; k < static_cast<size_t>(wiring.lines); ++k)
-            text += WiringLine('A', k, EntryText('A', EntryOf(wiring.chips[chip], k)), "");
+            text += WiringLine('A', k,
+                               notes.unknownAddress[chip] & (uint32_t{1} << k)
+                                   ? "?"
+                                   : EntryText('A', EntryOf(wiring.chips[chip], k)),
+                               k < paths.size() ? paths[k] : "");
     }
     return text;
 }

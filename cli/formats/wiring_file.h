@@ -34,6 +34,14 @@ struct WiringNotes {
 
 // The file that ReadWiringFile reads back as wiring.
 std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes = {});
-std::string WiringFileText(const WordWiring& wiring);
+// The same for a 16-bit bus, the notes per memory (one set for a word-wide
+// memory) and per microcontroller data line.
+struct WordWiringNotes {
+    std::array<std::vector<std::string>, 2> address;
+    std::array<std::string, 16> data;
+    std::array<uint32_t, 2> unknownAddress{};
+    uint16_t unknownData = 0;
+};
+std::string WiringFileText(const WordWiring& wiring, const WordWiringNotes& notes = {});
 
 } // namespace ravelpin::cli

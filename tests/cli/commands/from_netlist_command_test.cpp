@@ -112,6 +112,128 @@ TEST_F(CliTest, FromNetlistReadsASmallChip)
     }
 }
 
+// A 68000 with two 27C256 on its 16-bit bus: U9 on D0-D7, its first two
+// address lines crossed and its data through a '245; U8 on D8-D15 with two
+// data lines crossed. The memories are named high first.
+Board PairBoard()
+{
+    Board board;
+    std::vector<std::string> cpu;
+    for (int k = 1; k <= 23; ++k)
+        cpu.push_back("A" + std::to_string(k));
+    for (int j = 0; j < 16; ++j)
+        cpu.push_back("D" + std::to_string(j));
+    board.Add("U1", "68000", cpu);
+    std::vector<std::string> memory;
+    for (int k = 0; k < 15; ++k)
+        memory.push_back("A" + std::to_string(k));
+    for (int p = 0; p < 8; ++p)
+        memory.push_back("O" + std::to_string(p));
+    board.Add("U8", "27C256", memory);
+    board.Add("U9", "27C256", memory);
+    std::vector<std::string> buffer;
+    for (int i = 1; i <= 8; ++i) {
+        buffer.push_back("A" + std::to_string(i));
+        buffer.push_back("B" + std::to_string(i));
+    }
+    board.Add("U5", "74HC245", buffer);
+    for (int k = 0; k < 15; ++k) {
+        const std::string line = "A" + std::to_string(k + 1);
+        board.Connect("/" + line, {{"U1", line},
+                                   {"U8", "A" + std::to_string(k)},
+                                   {"U9", "A" + std::to_string(k < 2 ? 1 - k : k)}});
+    }
+    for (int p = 0; p < 8; ++p) {
+        const std::string n = std::to_string(p);
+        board.Connect("/D" + n, {{"U1", "D" + n}, {"U5", "A" + std::to_string(p + 1)}});
+        board.Connect("/BD" + n, {{"U5", "B" + std::to_string(p + 1)}, {"U9", "O" + n}});
+        const std::string high = std::to_string(8 + (p == 1 ? 6 : p == 6 ? 1 : p));
+        board.Connect("/D" + high, {{"U1", "D" + high}, {"U8", "O" + n}});
+    }
+    return board;
+}
+
+TEST_F(CliTest, FromNetlistGivesAPairsWiringAndTheSameMemories)
+{
+    const std::vector<std::string> typed{
+        "-c", "27C256", "--byte-order", "big", "-d",
+        "D0,D1,D2,D3,D4,D5,D6,D7,D8,D14,D10,D11,D12,D13,D9,D15"};
+    const std::vector<std::string> fromBoard{"--from-netlist", "board.net", "--memory", "U8,U9",
+                                             "--cpu", "U1"};
+    WriteBytes("image.bin", PatternBytes(65536, 68));
+    for (DesignFormat format : kDesignFormats) {
+        WriteText("board.net", Written(PairBoard(), format));
+        const auto shown = RunCli(fromBoard);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_NE(shown.out.find("\n64Ko\n16 bits\n"), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find("\n[D0-D7]\nA0 = A2 "), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find("\n[D8-D15]\nA0 = A1 "), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find("\nD3 = D3       # U9."), std::string::npos) << shown.out;
+
+        // Through the wiring file and straight from the board, the memories
+        // are those of the wiring typed by hand, each with its own lines.
+        const auto apart = RunCli({"-c", "27C256", "--byte-order", "big", "--pair", "tl.bin",
+                                   "th.bin", "image.bin"});
+        ASSERT_EQ(apart.status, 0) << apart.err;
+        ASSERT_EQ(RunCli(With(fromBoard, {"--write-wiring", "board.wiring"})).status, 0);
+        ASSERT_EQ(RunCli({"-w", "board.wiring", "--byte-order", "big", "--verify", "--pair",
+                          "fl.bin", "fh.bin", "image.bin"})
+                      .status,
+                  0);
+        ASSERT_EQ(RunCli(With(fromBoard, {"--byte-order", "big", "--pair", "dl.bin", "dh.bin",
+                                          "image.bin"}))
+                      .status,
+                  0);
+        EXPECT_EQ(ReadBytes("dl.bin"), ReadBytes("fl.bin"));
+        EXPECT_EQ(ReadBytes("dh.bin"), ReadBytes("fh.bin"));
+        // The high memory is wired as typed; the low one has A0 and A1
+        // crossed, so its bytes differ from a straight one's.
+        ASSERT_EQ(RunCli(With(typed, {"--pair", "yl.bin", "yh.bin", "image.bin"})).status, 0);
+        EXPECT_EQ(ReadBytes("fh.bin"), ReadBytes("yh.bin"));
+        EXPECT_NE(ReadBytes("fl.bin"), ReadBytes("yl.bin"));
+        // The wiring file agrees with the board; the typed one does not.
+        EXPECT_EQ(RunCli(With(fromBoard, {"--wiring", "board.wiring"})).status, 0);
+    }
+    // One memory of the pair alone: both are needed.
+    const auto one = RunCli({"--from-netlist", "board.net", "--memory", "U8", "--cpu", "U1"});
+    EXPECT_EQ(one.status, 1) << one.err;
+    EXPECT_NE(one.err.find("--memory BASSE,HAUTE"), std::string::npos) << one.err;
+    const auto same = RunCli({"--from-netlist", "board.net", "--memory", "U9,U9", "--cpu", "U1"});
+    EXPECT_EQ(same.status, 1) << same.err;
+}
+
+// A word-wide 27C1024 (D0-D15) on a 68000.
+TEST_F(CliTest, FromNetlistGivesAWordWideMemorysWiring)
+{
+    Board board;
+    std::vector<std::string> cpu;
+    for (int k = 1; k <= 23; ++k)
+        cpu.push_back("A" + std::to_string(k));
+    for (int j = 0; j < 16; ++j)
+        cpu.push_back("D" + std::to_string(j));
+    board.Add("U1", "68000", cpu);
+    std::vector<std::string> memory;
+    for (int k = 0; k < 16; ++k)
+        memory.push_back("A" + std::to_string(k));
+    for (int p = 0; p < 16; ++p)
+        memory.push_back("Q" + std::to_string(p));
+    board.Add("U3", "27C1024", memory);
+    for (int k = 0; k < 16; ++k)
+        board.Connect("/A" + std::to_string(k + 1),
+                      {{"U1", "A" + std::to_string(k + 1)}, {"U3", "A" + std::to_string(k)}});
+    for (int j = 0; j < 16; ++j)
+        board.Connect("/D" + std::to_string(j),
+                      {{"U1", "D" + std::to_string(j)}, {"U3", "Q" + std::to_string(15 - j)}});
+    for (DesignFormat format : kDesignFormats) {
+        WriteText("board.net", Written(board, format));
+        const auto shown = RunCli({"--from-netlist", "board.net", "--memory", "U3", "--cpu", "U1"});
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_NE(shown.out.find("\n128Ko\n16 bits\nD0 = D15 "), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find("\nA0 = A1 "), std::string::npos) << shown.out;
+        EXPECT_EQ(shown.out.find("[D0-D7]"), std::string::npos) << shown.out;
+    }
+}
+
 TEST_F(CliTest, FromNetlistNeverWritesOverTheDesign)
 {
     const std::string design = LatchedBoard().EagleSchematic();
