@@ -370,7 +370,8 @@ Câblage d'après le dessin de la carte :
                              avec le chemin suivi (sortie standard, ou
                              --write-wiring) ou convertit avec lui ; avec
                              --wiring, compare les deux câblages
-      --memory=REF           la mémoire (par ex. U2)
+      --memory=REF           la mémoire (par ex. U2), ou les deux d'une paire
+                             sur un bus de 16 bits (U8,U9)
       --cpu=REF              le microcontrôleur (par ex. U1)
       --cpu-address=LISTE    ses broches d'adresse, ligne A0 d'abord, quand ce
                              sont des ports (P1.0-P1.7,P2.0-P2.6) ; sinon
