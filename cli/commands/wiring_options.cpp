@@ -44,8 +44,12 @@ WordWiring WordWiringFromOptions(const Options& options)
             throw UsageError("--address : " + std::to_string(address.size()) + " lignes pour " +
                              std::to_string(lines) + " broches (A0 à A" +
                              std::to_string(lines - 1) + ")");
-        for (size_t k = 0; k < address.size(); ++k)
+        for (size_t k = 0; k < address.size(); ++k) {
+            if (address[k].bank)
+                throw UsageError("--address : les bits de page (B0, B1...) ne vont encore qu'aux "
+                                 "mémoires de 8 bits");
             SetEntry(wiring.chips[0], k, address[k]);
+        }
     }
     if (options.data) {
         const std::vector<LineEntry>& data = *options.data;
@@ -71,8 +75,10 @@ BoardWiring WiringFromOptions(const Options& options)
                              std::to_string(lines) + " broches (A0 à A" +
                              std::to_string(lines - 1) + ")");
         wiring.address.resize(address.size());
+        std::vector<std::pair<size_t, LineEntry>> entries;
         for (size_t k = 0; k < address.size(); ++k)
-            SetEntry(wiring, 'A', k, address[k]);
+            entries.emplace_back(k, address[k]);
+        SetAddressEntries(wiring, entries);
     }
     if (options.data) {
         const std::vector<LineEntry>& data = *options.data;

@@ -6,6 +6,7 @@
 #include "remap/wiring/board_wiring.h"
 
 #include <charconv>
+#include <stdexcept>
 #include <string>
 
 namespace ravelpin::cli {
@@ -35,6 +36,8 @@ LineEntry ParseEntry(std::string_view token, char prefix, int limit, bool levels
     const bool inverted = text.starts_with('/');
     if (inverted)
         text.remove_prefix(1);
+    if (levels && !text.empty() && (text.front() == 'B' || text.front() == 'b'))
+        return {ParseLine(text, 'B', limit), inverted, true};
     return {ParseLine(text, prefix, limit), inverted};
 }
 
@@ -57,22 +60,52 @@ std::string EntryText(char prefix, const LineEntry& entry)
         return "GND";
     if (entry.line == kTiedHigh)
         return "VCC";
-    return (entry.inverted ? "/" : "") + std::string(1, prefix) + std::to_string(entry.line);
+    return (entry.inverted ? "/" : "") + std::string(1, entry.bank ? 'B' : prefix) +
+           std::to_string(entry.line);
 }
 
 void SetEntry(BoardWiring& wiring, char side, size_t index, const LineEntry& entry)
 {
+    if (entry.bank)
+        throw std::logic_error("a bank bit is placed with the other entries");
     if (side == 'A') {
         wiring.address.at(index) = entry.line;
         wiring.SetAddressInverted(index, entry.inverted);
+        wiring.bankPins &= ~(uint32_t{1} << index);
     } else {
         wiring.data.at(index) = entry.line;
         wiring.SetDataInverted(index, entry.inverted);
     }
 }
 
+void SetAddressEntries(BoardWiring& wiring, const std::vector<std::pair<size_t, LineEntry>>& entries)
+{
+    std::vector<BankBit> banks;
+    for (const auto& [pin, entry] : entries) {
+        if (entry.bank)
+            banks.push_back({pin, entry.line, entry.inverted});
+        else
+            SetEntry(wiring, 'A', pin, entry);
+    }
+    PlaceBankBits(wiring, banks);
+    // The banks one after another fill the image, which is the chip's size.
+    const int window = wiring.WindowLines();
+    for (const BankBit& bank : banks)
+        if (bank.pin < static_cast<size_t>(wiring.lines) && window + bank.bit >= wiring.lines)
+            throw InputRefusal(
+                "A" + std::to_string(bank.pin) + " = B" + std::to_string(bank.bit) +
+                " : la fenêtre du microcontrôleur (lignes A0 à A" + std::to_string(window - 1) +
+                (window >= wiring.lines ? ") couvre déjà toute la capacité"
+                                        : ") laisse place aux bits de page B0 à B" +
+                                              std::to_string(wiring.lines - window - 1) +
+                                              " dans cette capacité"));
+}
+
 LineEntry EntryOf(const BoardWiring& wiring, char side, size_t index)
 {
+    if (side == 'A' && ((wiring.bankPins >> index) & 1u))
+        return {wiring.address.at(index) - wiring.WindowLines(), wiring.AddressInverted(index),
+                true};
     if (side == 'A')
         return {wiring.address.at(index), wiring.AddressInverted(index)};
     return {wiring.data.at(index), wiring.DataInverted(index)};

@@ -13,10 +13,12 @@ namespace ravelpin::cli {
 int ParseLine(std::string_view token, char prefix, int limit);
 
 // What drives a pin: a line, maybe through an inverter ("/A7"), or, where
-// levels are allowed, "GND" or "VCC" (kTiedLow, kTiedHigh as the line).
+// levels are allowed, "GND" or "VCC" (kTiedLow, kTiedHigh as the line), or
+// bit `line` of a page register ("B2").
 struct LineEntry {
     int line = 0;
     bool inverted = false;
+    bool bank = false;
 };
 
 // One entry of a wiring. Throws InputRefusal.
@@ -29,8 +31,13 @@ std::vector<LineEntry> ParseEntryList(std::string_view text, char prefix, int li
 std::string EntryText(char prefix, const LineEntry& entry);
 
 // Entry `index` of the address side ('A') or the data side ('D') of a wiring,
-// and the other way round.
+// and the other way round. A bank entry is set with the others by
+// SetAddressEntries.
 void SetEntry(BoardWiring& wiring, char side, size_t index, const LineEntry& entry);
+
+// Sets address entries, pin A0 first (those left out keep theirs), bank bits
+// last, once the window is known.
+void SetAddressEntries(BoardWiring& wiring, const std::vector<std::pair<size_t, LineEntry>>& entries);
 LineEntry EntryOf(const BoardWiring& wiring, char side, size_t index);
 
 // The same for one memory's address pin Ak on a 16-bit bus, and for its data

@@ -97,6 +97,10 @@ WordWiring WordWiringOf(int lines, const std::vector<std::pair<uint64_t, Assignm
             if (assignment.pin >= wiring.lines)
                 RecordFailure(at, "A" + std::to_string(assignment.pin) + " : la mémoire n'a que "
                                   "les broches A0 à A" + std::to_string(wiring.lines - 1));
+            if (assignment.entry.bank)
+                RecordFailure(at, "A" + std::to_string(assignment.pin) +
+                                      " : les bits de page ne vont encore qu'aux mémoires de 8 "
+                                      "bits");
             for (const int chip : {0, 1})
                 if (memory < 0 || memory == chip)
                     SetEntry(wiring.chips[static_cast<size_t>(chip)],
@@ -201,6 +205,7 @@ BusWiring ReadWiringFile(std::string_view text)
 
     BoardWiring wiring = IdentityWiring(kMaxAddressLines);
     wiring.lines = *lines;
+    std::vector<std::pair<size_t, LineEntry>> address;
     for (const auto& [at, assignment] : assignments) {
         if (assignment.side == 'D' && assignment.pin >= 8)
             RecordFailure(at, "D" + std::to_string(assignment.pin) +
@@ -209,8 +214,12 @@ BusWiring ReadWiringFile(std::string_view text)
         if (assignment.side == 'D' && assignment.entry.line >= 8)
             RecordFailure(at, "D" + std::to_string(assignment.entry.line) +
                                   " : une mémoire de 8 bits n'a que D0 à D7");
-        SetEntry(wiring, assignment.side, static_cast<size_t>(assignment.pin), assignment.entry);
+        if (assignment.side == 'A')
+            address.emplace_back(static_cast<size_t>(assignment.pin), assignment.entry);
+        else
+            SetEntry(wiring, 'D', static_cast<size_t>(assignment.pin), assignment.entry);
     }
+    SetAddressEntries(wiring, address);
     return wiring;
 }
 

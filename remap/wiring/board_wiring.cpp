@@ -2,6 +2,7 @@
 
 #include "capacity_table.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace ravelpin {
@@ -40,6 +41,27 @@ uint32_t BoardWiring::TiedHighPins() const
         if (address[static_cast<size_t>(k)] == kTiedHigh)
             pins |= uint32_t{1} << k;
     return pins;
+}
+
+int BoardWiring::WindowLines() const
+{
+    int window = 0;
+    for (int k = 0; k < lines; ++k)
+        if (!((bankPins >> k) & 1u))
+            window = std::max(window, address[static_cast<size_t>(k)] + 1);
+    return window;
+}
+
+void PlaceBankBits(BoardWiring& wiring, std::span<const BankBit> banks)
+{
+    // The window is that of the other pins.
+    for (const BankBit& bank : banks)
+        wiring.bankPins |= uint32_t{1} << bank.pin;
+    const int window = wiring.WindowLines();
+    for (const BankBit& bank : banks) {
+        wiring.address.at(bank.pin) = window + bank.bit;
+        wiring.SetAddressInverted(bank.pin, bank.inverted);
+    }
 }
 
 BoardWiring IdentityWiring(int lines)

@@ -15,18 +15,24 @@ namespace ravelpin {
 inline constexpr int kTiedLow = -1;
 inline constexpr int kTiedHigh = -2;
 
-// A board's wiring for chips of 2^lines bytes, 12 to 24 address lines, read
+// A board's wiring for chips of 2^lines bytes, 8 to 24 address lines, read
 // as the window reads it: address entry k is the microcontroller address line
 // wired to memory pin Ak (or kTiedLow, kTiedHigh), data entry j the memory
 // data pin wired to microcontroller line Dj. A line may pass an inverter on
 // its way: bit k of addressInverted for pin Ak, bit j of dataInverted for
 // line Dj. The window's wirings have neither inverters nor tied pins.
+//
+// A pin of bankPins receives a bit of a page register, not a line: the
+// microcontroller sees a window of the chip, 2^WindowLines() bytes, and the
+// image holds the banks one after another. Its entry is the line that bank
+// bit b stands for in the image, WindowLines() + b.
 struct BoardWiring {
     int lines = 0;
     std::vector<int> address; // at least `lines` entries; those above are not wired
     std::array<int, 8> data{0, 1, 2, 3, 4, 5, 6, 7};
     uint32_t addressInverted = 0;
     uint8_t dataInverted = 0;
+    uint32_t bankPins = 0;
 
     std::span<const int> VaryingRows() const
     {
@@ -46,7 +52,22 @@ struct BoardWiring {
     // The varying pins held at a level: a bit each.
     uint32_t TiedPins() const;
     uint32_t TiedHighPins() const;
+
+    // One past the highest line a varying pin receives from the
+    // microcontroller itself: the window onto a bank-switched chip.
+    int WindowLines() const;
 };
+
+// A pin fed by bit `bit` of a page register, maybe through an inverter.
+struct BankBit {
+    size_t pin = 0;
+    int bit = 0;
+    bool inverted = false;
+};
+
+// Gives the pins their bank bits, once every other pin has its line: bank
+// bit b becomes line WindowLines() + b.
+void PlaceBankBits(BoardWiring& wiring, std::span<const BankBit> banks);
 
 // Every pin on the line of its own number.
 BoardWiring IdentityWiring(int lines);

@@ -499,7 +499,7 @@ TEST(WiringFile, ReadsCommentsAndDefaultsAndNamesTheLineAtFault)
     };
     const std::vector<Bad> bad{
         {"8Ko\nA3 = A7\nA3 = A4\n", 3, "A3 déjà donnée ligne 2"},
-        {"8Ko\nA3 = B7\n", 2, "ligne inconnue « B7 »"},
+        {"8Ko\nA3 = C7\n", 2, "ligne inconnue « C7 »"},
         {"8Ko\nA3 A7\n", 2, "« A3 A7 » n'est ni une capacité ni une ligne « A3 = A7 »"},
         {"8Ko\nX3 = A7\n", 2, "« X3 » n'est pas une broche"},
         {"8Ko\n4Ko\n", 2, "capacité donnée deux fois"},
