@@ -301,7 +301,9 @@ Câblage (--capacity ou --wiring est exigé) :
   -a, --address=LISTE        pour chaque broche d'adresse de la mémoire, A0
                              d'abord, la ligne du microcontrôleur qui l'atteint
                              (par ex. A1,A0,A2,A3,...), /A5 à travers un
-                             inverseur, GND ou VCC pour une broche tenue ;
+                             inverseur, GND ou VCC pour une broche tenue, B2
+                             pour le bit 2 d'un registre de pages (l'image
+                             tient alors les banques l'une après l'autre) ;
                              par défaut, l'identité
   -d, --data=LISTE           pour chaque ligne de données du microcontrôleur,
                              D0 d'abord, la broche de la mémoire qu'elle lit

@@ -3,6 +3,8 @@
 #include "pin_roles.h"
 #include "tracer.h"
 
+#include "cli/formats/wiring_entries.h"
+
 #include "remap/exception.h"
 #include "remap/wiring/capacity_table.h"
 #include "remap/wiring/line_weights.h"
@@ -175,6 +177,7 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
     const auto problem = [&](const std::string& what) {
         result.unresolved.push_back(parts.memory + " " + what);
     };
+    std::vector<std::pair<size_t, LineEntry>> entries;
     for (int k = 0; k < lines; ++k) {
         const Traced& pin = traced.address[static_cast<size_t>(k)];
         if (!pin.reached) {
@@ -183,10 +186,14 @@ DesignWiring WiringFromDesign(const Netlist& design, const DesignParts& parts)
             result.paths.address[static_cast<size_t>(k)] = result.unresolved.back();
             continue;
         }
-        result.wiring.address[static_cast<size_t>(k)] = pin.reached->line;
-        if (pin.reached->inverted)
-            result.wiring.SetAddressInverted(static_cast<size_t>(k), true);
+        entries.emplace_back(static_cast<size_t>(k),
+                             LineEntry{pin.reached->line, pin.reached->inverted, pin.reached->bank});
         result.paths.address[static_cast<size_t>(k)] = pin.reached->path;
+    }
+    try {
+        SetAddressEntries(result.wiring, entries);
+    } catch (const InputRefusal& refusal) {
+        throw InputRefusal(design.file + ": " + parts.memory + " " + refusal.Message());
     }
     const size_t addressProblems = result.unresolved.size();
     std::array<bool, 8> readBy{};
@@ -269,6 +276,15 @@ DesignWordWiring WordWiringFromDesign(const Netlist& design, const DesignParts& 
             const Traced& pin = memory.address[k];
             if (!pin.reached) {
                 result.unresolved.push_back(memory.reference + " " + pin.problem);
+                result.unknownAddress[h] |= uint32_t{1} << k;
+                result.paths.address[h][k] = result.unresolved.back();
+                continue;
+            }
+            if (pin.reached->bank) {
+                result.unresolved.push_back(memory.reference + " A" + std::to_string(k) +
+                                            " : bit de page (" + pin.reached->path +
+                                            ") ; les bits de page ne vont encore qu'aux "
+                                            "mémoires de 8 bits");
                 result.unknownAddress[h] |= uint32_t{1} << k;
                 result.paths.address[h][k] = result.unresolved.back();
                 continue;

@@ -101,6 +101,13 @@ bool LatchPart(const Part& part)
     return value.size() <= 32 && std::regex_match(value, kLatch);
 }
 
+bool RegisterFilePart(const Part& part)
+{
+    static const std::regex kRegisterFile(".*74[A-Z]*(170|189|219|289|670)[A-Z0-9]*");
+    const std::string value = Plain(part.value).text;
+    return value.size() <= 32 && std::regex_match(value, kRegisterFile);
+}
+
 bool SingleGatePart(const Part& part)
 {
     static const std::regex kSingleGate(".*74[A-Z]*1G[0-9]+[A-Z0-9]*");

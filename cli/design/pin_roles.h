@@ -37,6 +37,10 @@ struct PassPin {
 };
 std::optional<PassPin> PassThroughPin(const PartPin& pin, bool singleGate);
 
+// A register file or small RAM (74x670, 74x189, 74x219, 74x289, 74x170):
+// a page register whose word depends on its own address inputs.
+bool RegisterFilePart(const Part& part);
+
 // A 74-family part of one or two gates in a tiny package (74LVC1G04,
 // 74AHC1G14, 74LVC2G34), by its value.
 bool SingleGatePart(const Part& part);

@@ -73,6 +73,7 @@ Reached Tracer::Follow(const PartPin& start, bool address) const
         uint32_t net;
         bool inverted;
         std::string path;
+        bool latched = false; // passed a latch or register
     };
     const auto startNet = NetOf(memory_, start);
     if (!startNet)
@@ -106,7 +107,7 @@ Reached Tracer::Follow(const PartPin& start, bool address) const
         }
         if (!found.empty()) {
             for (const Reached& other : found)
-                if (other.line != found.front().line)
+                if (other.line != found.front().line || other.bank != found.front().bank)
                     throw InputRefusal(
                         std::string("atteint deux lignes du microcontrôleur : ") +
                         found.front().path + " et " + other.path);
@@ -161,9 +162,19 @@ void Tracer::Visit(const NetNode& node, const State& state, bool address, std::v
     if (&part == &cpu_) {
         if (const auto line = CpuLine(pin, address))
             found.push_back({*line, state.inverted, here});
+        else if (const auto bit = CpuLine(pin, false); address && state.latched && bit)
+            // An address pin fed from the data bus through a register: the
+            // page register's bit that the microcontroller writes there.
+            found.push_back({*bit, state.inverted, here, true});
         else
             drivers.insert(part.reference + "." + std::string(pin.number) + " " +
                            std::string(pin.name));
+        return;
+    }
+    if (RegisterFilePart(part)) {
+        drivers.insert(part.reference + " (" + part.value +
+                       ", registre de pages dont le mot dépend de ses propres entrées "
+                       "d'adresse)");
         return;
     }
     const PartPin* partner = Partner(part, pin);
@@ -214,7 +225,8 @@ void Tracer::Visit(const NetNode& node, const State& state, bool address, std::v
         InvertingPart(part) || Plain(pin.name).activeLow != Plain(partner->name).activeLow;
     if (xorHeld)
         inverting = inverting != (*xorHeld == 1);
-    next.push_back({*net, state.inverted != inverting, here + kArrow + Where(part, *partner)});
+    next.push_back({*net, state.inverted != inverting, here + kArrow + Where(part, *partner),
+                    state.latched || PassPinsOf(part).latch});
 }
 
 const Tracer::PassIndex& Tracer::PassPinsOf(const Part& part) const

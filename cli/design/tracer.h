@@ -21,6 +21,9 @@ struct Reached {
     int line = 0; // or kTiedLow, kTiedHigh
     bool inverted = false;
     std::string path;
+    // The line is a data line, reached through a latch or register: the
+    // pin receives bit `line` of a page register.
+    bool bank = false;
 };
 
 // Follows a memory's nets to the microcontroller through the parts that pass

@@ -232,6 +232,11 @@ std::string WiringFileText(const BoardWiring& wiring, const WiringNotes& notes)
         "# Dj = Di : la ligne de données Dj du microcontrôleur lit la broche Di de "
         "la mémoire\n"
         "# /Ai, /Di : à travers un inverseur ; GND, VCC : broche tenue à 0 ou à 1\n" +
+        (wiring.bankPins & ((uint32_t{1} << wiring.lines) - 1)
+             ? "# Bn : le bit n du registre de pages ; l'image tient les banques l'une après "
+               "l'autre, la banque b à b fois la fenêtre (" +
+                   CapacityName(wiring.WindowLines()) + ")\n"
+             : std::string()) +
         CapacityName(wiring.lines) + "\n";
     for (size_t k = 0; k < static_cast<size_t>(wiring.lines); ++k)
         text += WiringLine('A', k,

@@ -6,6 +6,21 @@
 namespace ravelpin::testing {
 namespace {
 
+std::vector<std::string> Names(const std::string& prefix, int from, int to)
+{
+    std::vector<std::string> names;
+    for (int n = from; n <= to; ++n)
+        names.push_back(prefix + std::to_string(n));
+    return names;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 // A multiplexed bus through a latch, the top line through an inverter, two
 // data lines crossed.
 Board LatchedBoard()
@@ -231,6 +246,60 @@ TEST_F(CliTest, FromNetlistGivesAWordWideMemorysWiring)
         EXPECT_NE(shown.out.find("\n128Ko\n16 bits\nD0 = D15 "), std::string::npos) << shown.out;
         EXPECT_NE(shown.out.find("\nA0 = A1 "), std::string::npos) << shown.out;
         EXPECT_EQ(shown.out.find("[D0-D7]"), std::string::npos) << shown.out;
+    }
+}
+
+// A Z80 with a 16 KiB window onto a 27C020: A14-A17 from a '574 page
+// register fed by the data bus, its bits 0 and 1 crossed and bit 3 through
+// an inverter; or, on the second board, from a '670 register file.
+Board PagedBoard(const std::string& register_)
+{
+    Board board;
+    board.Add("U1", "Z80", Joined(Names("A", 0, 15), Names("D", 0, 7)));
+    board.Add("U2", "27C020", Joined(Names("A", 0, 17), Names("O", 0, 7)));
+    board.Add("U7", register_, Joined(Joined(Names("D", 0, 7), Names("Q", 0, 7)), {"CLK", "OE"}));
+    board.Add("U6", "74HC04", {"1A", "1Y"});
+    for (int k = 0; k < 14; ++k)
+        board.Connect("/A" + std::to_string(k),
+                      {{"U1", "A" + std::to_string(k)}, {"U2", "A" + std::to_string(k)}});
+    for (int j = 0; j < 8; ++j)
+        board.Connect("/D" + std::to_string(j), {{"U1", "D" + std::to_string(j)},
+                                                 {"U2", "O" + std::to_string(j)},
+                                                 {"U7", "D" + std::to_string(j)}});
+    board.Connect("/BA14", {{"U7", "Q1"}, {"U2", "A14"}});
+    board.Connect("/BA15", {{"U7", "Q0"}, {"U2", "A15"}});
+    board.Connect("/BA16", {{"U7", "Q2"}, {"U2", "A16"}});
+    board.Connect("/B3", {{"U7", "Q3"}, {"U6", "1A"}});
+    board.Connect("/BA17", {{"U6", "1Y"}, {"U2", "A17"}});
+    return board;
+}
+
+TEST_F(CliTest, FromNetlistGivesPageRegisterBitsAsBankBits)
+{
+    const std::vector<std::string> typed{
+        "-c", "27C020", "-a", "A0,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12,A13,B1,B0,B2,/B3"};
+    WriteBytes("image.bin", PatternBytes(262144, 27));
+    ASSERT_EQ(RunCli(With(typed, {"image.bin", "typed.bin"})).status, 0);
+    for (DesignFormat format : kDesignFormats) {
+        WriteText("board.net", Written(PagedBoard("74HC574"), format));
+        const auto shown = RunCli(kFromBoard);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_NE(shown.out.find("\nA14 = B1      # U2."), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find("\nA17 = /B3     # U2."), std::string::npos) << shown.out;
+        ASSERT_EQ(RunCli(With(kFromBoard, {"--write-wiring", "board.wiring"})).status, 0);
+        ASSERT_EQ(RunCli({"-w", "board.wiring", "--verify", "image.bin", "file.bin"}).status, 0);
+        ASSERT_EQ(RunCli(With(kFromBoard, {"image.bin", "direct.bin"})).status, 0);
+        EXPECT_EQ(ReadBytes("file.bin"), ReadBytes("typed.bin"));
+        EXPECT_EQ(ReadBytes("direct.bin"), ReadBytes("typed.bin"));
+
+        // A register file's word depends on its own address inputs: named,
+        // and left to the user.
+        WriteText("board.net", Written(PagedBoard("74LS670"), format));
+        const auto file = RunCli(kFromBoard);
+        EXPECT_EQ(file.status, 3) << file.err;
+        EXPECT_NE(file.err.find("pilotée par U7 (74LS670, registre de pages"), std::string::npos)
+            << file.err;
+        EXPECT_NE(file.out.find("\nA14 = ?"), std::string::npos) << file.out;
     }
 }
 
