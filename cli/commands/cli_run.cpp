@@ -29,7 +29,9 @@ void CheckBusOptions(const Options& options, const BusWiring& wiring)
                          "fichier de câblage)");
     if (options.byteOrder || options.chipByteOrder)
         throw UsageError("--byte-order et --chip-byte-order rangent les mots d'un bus de 16 "
-                         "bits ; le câblage est celui d'une mémoire de 8 bits");
+                         "bits ; le câblage est celui d'une mémoire de 8 bits (un bus de 16 bits "
+                         "se donne par --data à 16 lignes, --pair, la référence d'une mémoire de "
+                         "16 bits ou un fichier de câblage « 16 bits »)");
 }
 
 // --from-netlist with --wiring: the file must describe the same kind of bus.
