@@ -65,7 +65,8 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
     DestinationFile out(destination, PipesOf(options));
     const bool summed = options.sum || options.verify;
     ImageSums outputSums;
-    if (format.format == Format::Binary && loaded.format == Format::Binary && wiring.Plain()) {
+    if (format.format == Format::Binary && loaded.format == Format::Binary &&
+        WholeImageGather(wiring)) {
         // Binary to binary goes at memory speed: the whole image gathered at
         // once, a cache line at a time.
         const ImageBuffer output = options.descramble

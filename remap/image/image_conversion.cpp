@@ -34,13 +34,25 @@ uint32_t Bit(int n)
     return uint32_t{1} << n;
 }
 
+uint32_t AddressFlip(const BoardWiring& wiring)
+{
+    return wiring.addressInverted & (Bit(wiring.lines) - 1);
+}
+
 } // namespace
+
+bool WholeImageGather(const BoardWiring& wiring)
+{
+    return wiring.TiedPins() == 0 &&
+           (AddressFlip(wiring) == 0 || IsPermutation(wiring.VaryingRows()));
+}
 
 ImageBuffer Scramble(std::span<const uint8_t> seen, const BoardWiring& wiring, UnreachableFill fill)
 {
     ImageBuffer burnt(size_t{1} << wiring.lines);
-    if (wiring.Plain()) {
-        GatherImage(seen, wiring.VaryingRows(), ScrambleMap(wiring), burnt.Bytes());
+    if (WholeImageGather(wiring)) {
+        GatherImage(seen, wiring.VaryingRows(), ScrambleMap(wiring), burnt.Bytes(),
+                    AddressFlip(wiring));
     } else {
         const ConvertedPieces pieces(seen, wiring, false, fill);
         pieces.Fill(0, burnt.Bytes());
@@ -51,8 +63,9 @@ ImageBuffer Scramble(std::span<const uint8_t> seen, const BoardWiring& wiring, U
 ImageBuffer Descramble(std::span<const uint8_t> burnt, const BoardWiring& wiring)
 {
     ImageBuffer seen(burnt.size());
-    if (wiring.Plain()) {
-        ScatterImage(burnt, wiring.VaryingRows(), DescrambleMap(wiring), seen.Bytes());
+    if (WholeImageGather(wiring) && IsPermutation(wiring.VaryingRows())) {
+        ScatterImage(burnt, wiring.VaryingRows(), DescrambleMap(wiring), seen.Bytes(),
+                     AddressFlip(wiring));
     } else {
         const ConvertedPieces pieces(burnt, wiring, true);
         pieces.Fill(0, seen.Bytes());

@@ -17,6 +17,10 @@ namespace ravelpin {
 // half, so that the board works whatever level the pin really has.
 using UnreachableFill = std::optional<uint8_t>;
 
+// Whether Scramble and Descramble of a whole image gather it a cache line
+// at a time: no pin held, and inverters only on a permutation.
+bool WholeImageGather(const BoardWiring& wiring);
+
 // The image to burn for the image the microcontroller must see: the window's
 // two passes, repeated lines adding up as they do there, inverters undone.
 // The wiring must not read outside the image.

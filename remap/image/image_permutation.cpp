@@ -37,6 +37,14 @@ void Subsets(uint32_t mask, const SourcePositions& P, std::vector<uint32_t>& sub
     } while (s != 0);
 }
 
+// The bits of a flip of output addresses within a run (as an index into it)
+// and above it.
+std::pair<uint32_t, uint32_t> FlipParts(std::span<const int> rows, uint32_t flip)
+{
+    const uint32_t low = Bit(std::min(static_cast<uint32_t>(rows.size()), kRunBits)) - 1;
+    return {flip & low, flip & ~low};
+}
+
 // Calls visit(first, base, run, length) so that, over all calls, every
 // address a = first + x (x < length) is visited once with P(a) = base +
 // run[x]. P is a sum over set bits, so P(o | e | x) = P(o) + P(e) + P(x) for
@@ -92,6 +100,8 @@ template <class Visit> void ForEachRun(std::span<const int> rows, Visit&& visit)
         helper.join();
 }
 
+} // namespace
+
 bool IsPermutation(std::span<const int> rows)
 {
     std::vector<bool> seen(rows.size());
@@ -103,37 +113,44 @@ bool IsPermutation(std::span<const int> rows)
     return true;
 }
 
-} // namespace
-
 void GatherImage(std::span<const uint8_t> image, std::span<const int> rows, const ByteMap& map,
-                 std::span<uint8_t> burnt)
+                 std::span<uint8_t> burnt, uint32_t flip)
 {
     const size_t count = size_t{1} << rows.size();
     const SourcePositions P(rows);
     if (burnt.size() != count ||
         static_cast<size_t>(P(static_cast<uint32_t>(count - 1))) >= image.size())
         throw std::out_of_range("wiring reads outside the image");
+    flip &= static_cast<uint32_t>(count - 1);
+    if (flip != 0 && !IsPermutation(rows))
+        throw std::invalid_argument("inverters on a wiring that is not a permutation");
+    // A permutation moves bits: P(a ^ f) = P(a) ^ P(f), the flip's low bits
+    // taken within the run and the others on its base.
+    const auto [lowFlip, highFlip] = FlipParts(rows, flip);
+    const auto baseFlip = static_cast<uint32_t>(P(highFlip));
     ForEachRun(rows, [&](uint32_t first, int32_t base, const int32_t* run, size_t length) {
         uint8_t* out = burnt.data() + first;
-        const uint8_t* in = image.data() + base;
+        const uint8_t* in = image.data() + (static_cast<uint32_t>(base) ^ baseFlip);
         for (size_t x = 0; x < length; ++x)
-            out[x] = map[in[run[x]]];
+            out[x] = map[in[run[x ^ lowFlip]]];
     });
 }
 
 void ScatterImage(std::span<const uint8_t> burnt, std::span<const int> rows, const ByteMap& map,
-                  std::span<uint8_t> seen)
+                  std::span<uint8_t> seen, uint32_t flip)
 {
     const size_t count = size_t{1} << rows.size();
     if (!IsPermutation(rows))
         throw std::invalid_argument("the wiring is not a permutation");
     if (burnt.size() != count || seen.size() != count)
         throw std::out_of_range("image size differs from the wiring's");
+    const auto [lowFlip, highFlip] = FlipParts(rows, flip & static_cast<uint32_t>(count - 1));
+    const auto baseFlip = static_cast<uint32_t>(SourcePositions(rows)(highFlip));
     ForEachRun(rows, [&](uint32_t first, int32_t base, const int32_t* run, size_t length) {
         const uint8_t* in = burnt.data() + first;
-        uint8_t* out = seen.data() + base;
+        uint8_t* out = seen.data() + (static_cast<uint32_t>(base) ^ baseFlip);
         for (size_t x = 0; x < length; ++x)
-            out[run[x]] = map[in[x]];
+            out[run[x ^ lowFlip]] = map[in[x]];
     });
 }
 

@@ -1,6 +1,7 @@
 #include "line_statistics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,17 +46,58 @@ std::vector<std::array<uint8_t, 8>> RunOnes(std::span<const uint8_t> image)
 
 LineDifferences Differences(std::span<const uint8_t> image, int lines)
 {
+    // Words are read eight bytes at a time, the byte at the lowest address
+    // in the lowest lane.
+    static_assert(std::endian::native == std::endian::little);
     LineDifferences differences{BitCounts(static_cast<size_t>(lines)),
                                 std::vector<int64_t>(static_cast<size_t>(lines))};
+    const auto word = [&](size_t a) {
+        uint64_t value = 0;
+        std::memcpy(&value, image.data() + a, sizeof value);
+        return value;
+    };
     for (int i = 0; i < lines; ++i) {
-        std::array<int64_t, 256> histogram{};
+        // Two histograms, a lane each in turn, so that equal bytes in a row
+        // do not wait on one another's count.
+        std::array<std::array<int64_t, 256>, 2> halves{};
         const size_t step = size_t{1} << i;
-        for (size_t block = 0; block < image.size(); block += 2 * step)
-            for (size_t a = block; a < block + step; ++a)
-                ++histogram[image[a] ^ image[a + step]];
+        // Erased stretches, where most pairs are equal, go by eight pairs at
+        // a time; equal pairs land on entry 0, which counts no bit.
+        const auto add = [&](uint64_t differing) {
+            if (differing == 0)
+                return;
+            for (int lane = 0; lane < 64; lane += 16) {
+                ++halves[0][(differing >> lane) & 0xFFu];
+                ++halves[1][(differing >> (lane + 8)) & 0xFFu];
+            }
+        };
+        if (image.size() < 8) {
+            for (size_t block = 0; block < image.size(); block += 2 * step)
+                for (size_t a = block; a < block + step; ++a)
+                    add(image[a] ^ image[a + step]);
+        } else if (step < 8) {
+            // Both bytes of a pair lie in one word: the lanes whose index
+            // has bit i clear hold the pairs.
+            const uint64_t lanes = step == 1   ? 0x00FF00FF00FF00FFull
+                                   : step == 2 ? 0x0000FFFF0000FFFFull
+                                               : 0x00000000FFFFFFFFull;
+            for (size_t a = 0; a < image.size(); a += 8) {
+                const uint64_t value = word(a);
+                add((value ^ (value >> (8 * step))) & lanes);
+            }
+        } else {
+            for (size_t block = 0; block < image.size(); block += 2 * step)
+                for (size_t a = block; a < block + step; a += 8)
+                    add(word(a) ^ word(a + step));
+        }
+        std::array<int64_t, 256> histogram{};
+        for (size_t value = 0; value < histogram.size(); ++value)
+            histogram[value] = halves[0][value] + halves[1][value];
         AddBits(histogram, differences.bits[static_cast<size_t>(i)]);
-        differences.pairs[static_cast<size_t>(i)] =
-            static_cast<int64_t>(image.size() / 2) - histogram[0];
+        int64_t pairs = 0;
+        for (size_t value = 1; value < histogram.size(); ++value)
+            pairs += histogram[value];
+        differences.pairs[static_cast<size_t>(i)] = pairs;
     }
     return differences;
 }

@@ -19,12 +19,6 @@ void BoardWiring::SetDataInverted(size_t j, bool inverted)
     dataInverted = static_cast<uint8_t>(inverted ? dataInverted | bit : dataInverted & ~bit);
 }
 
-bool BoardWiring::Plain() const
-{
-    const uint32_t varying = (uint32_t{1} << lines) - 1;
-    return (addressInverted & varying) == 0 && dataInverted == 0 && TiedPins() == 0;
-}
-
 uint32_t BoardWiring::TiedPins() const
 {
     uint32_t pins = 0;

@@ -46,9 +46,6 @@ struct BoardWiring {
     void SetAddressInverted(size_t k, bool inverted);
     void SetDataInverted(size_t j, bool inverted);
 
-    // Neither an inverter nor a tied pin among the varying pins.
-    bool Plain() const;
-
     // The varying pins held at a level: a bit each.
     uint32_t TiedPins() const;
     uint32_t TiedHighPins() const;

@@ -75,8 +75,9 @@ TEST(Conversion, InvertersAndTiedPinsBurnWhatTheMicrocontrollerMustSee)
 TEST(Conversion, PiecesGiveTheWholeImagesBytes)
 {
     std::mt19937 random(5);
-    for (const size_t tied : {size_t{0}, size_t{2}}) {
-        BoardWiring wiring = RandomWiring(16, tied, random);
+    // 1 MiB and up is gathered on every core.
+    for (const auto& [lines, tied] : {std::pair<size_t, size_t>{16, 0}, {16, 2}, {20, 0}}) {
+        BoardWiring wiring = RandomWiring(lines, tied, random);
         const Bytes source = SeeableImage(wiring, 9);
         for (const bool descramble : {false, true}) {
             const ConvertedPieces pieces(source, wiring, descramble);
@@ -86,7 +87,8 @@ TEST(Conversion, PiecesGiveTheWholeImagesBytes)
                                        first, std::min<size_t>(1000, pieced.size() - first)));
             const Bytes whole =
                 AsBytes(descramble ? Descramble(source, wiring) : Scramble(source, wiring));
-            EXPECT_EQ(pieced, whole) << tied << " tied, descramble " << descramble;
+            EXPECT_EQ(pieced, whole) << lines << " lines, " << tied << " tied, descramble "
+                                     << descramble;
         }
     }
 }
