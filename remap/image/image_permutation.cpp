@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ravelpin {
@@ -126,8 +127,9 @@ void GatherImage(std::span<const uint8_t> image, std::span<const int> rows, cons
         throw std::invalid_argument("inverters on a wiring that is not a permutation");
     // A permutation moves bits: P(a ^ f) = P(a) ^ P(f), the flip's low bits
     // taken within the run and the others on its base.
-    const auto [lowFlip, highFlip] = FlipParts(rows, flip);
-    const auto baseFlip = static_cast<uint32_t>(P(highFlip));
+    const std::pair<uint32_t, uint32_t> parts = FlipParts(rows, flip);
+    const uint32_t lowFlip = parts.first;
+    const auto baseFlip = static_cast<uint32_t>(P(parts.second));
     ForEachRun(rows, [&](uint32_t first, int32_t base, const int32_t* run, size_t length) {
         uint8_t* out = burnt.data() + first;
         const uint8_t* in = image.data() + (static_cast<uint32_t>(base) ^ baseFlip);
@@ -144,8 +146,10 @@ void ScatterImage(std::span<const uint8_t> burnt, std::span<const int> rows, con
         throw std::invalid_argument("the wiring is not a permutation");
     if (burnt.size() != count || seen.size() != count)
         throw std::out_of_range("image size differs from the wiring's");
-    const auto [lowFlip, highFlip] = FlipParts(rows, flip & static_cast<uint32_t>(count - 1));
-    const auto baseFlip = static_cast<uint32_t>(SourcePositions(rows)(highFlip));
+    const std::pair<uint32_t, uint32_t> parts =
+        FlipParts(rows, flip & static_cast<uint32_t>(count - 1));
+    const uint32_t lowFlip = parts.first;
+    const auto baseFlip = static_cast<uint32_t>(SourcePositions(rows)(parts.second));
     ForEachRun(rows, [&](uint32_t first, int32_t base, const int32_t* run, size_t length) {
         const uint8_t* in = burnt.data() + first;
         uint8_t* out = seen.data() + (static_cast<uint32_t>(base) ^ baseFlip);
