@@ -82,12 +82,8 @@ int Conclude(const Options& options, bool decided, const std::string& report,
 int InferWordsCommand(const Options& options,
                       const std::function<void(const std::string&)>& notice)
 {
-    if (!options.byteOrder)
-        throw UsageError("un bus de 16 bits lit l'image par mots : précisez l'ordre de leurs "
-                         "octets dans l'image (--byte-order big ou little)");
-    if (options.capacityWidth == 8 && !options.pair)
-        throw UsageError("--capacity nomme une mémoire de 8 bits : --pair BASSE HAUTE pour deux "
-                         "mémoires de 8 bits sur un bus de 16 bits");
+    const ByteOrder order = ImageByteOrder(options);
+    CheckBusPart(options);
     const std::string& image = options.operands.at(options.pair || !options.descramble ? 0 : 1);
     const std::vector<std::string> readBacks =
         options.pair ? std::vector<std::string>(options.pair->begin(), options.pair->end())
@@ -115,7 +111,7 @@ int InferWordsCommand(const Options& options,
     const WordChips chips{options.pair.has_value(),
                           options.chipByteOrder.value_or(ByteOrder::Little)};
     const InferredWordWiring found =
-        InferWordWiring(seen.bytes.Bytes(), *options.byteOrder, memories, chips);
+        InferWordWiring(seen.bytes.Bytes(), order, memories, chips);
     if (!found.ExplainsReadBack()) {
         std::string names;
         for (const std::string& readBack : readBacks)

@@ -28,12 +28,7 @@ void RequireCapacity(const Options& options)
 WordWiring WordWiringFromOptions(const Options& options)
 {
     RequireCapacity(options);
-    if (options.capacityWidth == 8 && !options.pair)
-        throw UsageError("--capacity nomme une mémoire de 8 bits : --pair BASSE HAUTE pour deux "
-                         "mémoires de 8 bits sur un bus de 16 bits");
-    if (options.capacityWidth == 16 && options.pair)
-        throw UsageError("--pair réunit deux mémoires de 8 bits ; --capacity nomme une mémoire "
-                         "de 16 bits");
+    CheckBusPart(options);
     const int lines = options.pair ? *options.lines : *options.lines - 1;
     if (lines < kMinAddressLines)
         throw UsageError("--capacity : une mémoire de 16 bits a au moins 256 mots (512o)");
@@ -96,6 +91,25 @@ BoardWiring WiringFromOptions(const Options& options)
 }
 
 } // namespace
+
+ByteOrder ImageByteOrder(const Options& options)
+{
+    if (!options.byteOrder)
+        throw UsageError("un bus de 16 bits lit l'image par mots : précisez l'ordre de leurs "
+                         "octets dans l'image, --byte-order big (octet de poids fort d'abord, "
+                         "68000) ou little (octet de poids faible d'abord, 8086)");
+    return *options.byteOrder;
+}
+
+void CheckBusPart(const Options& options)
+{
+    if (options.capacityWidth == 8 && !options.pair)
+        throw UsageError("--capacity nomme une mémoire de 8 bits : --pair BASSE HAUTE pour deux "
+                         "mémoires de 8 bits sur un bus de 16 bits");
+    if (options.capacityWidth == 16 && options.pair)
+        throw UsageError("--pair réunit deux mémoires de 8 bits ; --capacity nomme une mémoire "
+                         "de 16 bits");
+}
 
 BusWiring WiringOfOptions(const Options& options)
 {

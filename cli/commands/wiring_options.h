@@ -14,6 +14,14 @@ namespace ravelpin::cli {
 // InputRefusal naming the wiring file at fault.
 BusWiring WiringOfOptions(const Options& options);
 
+// The order of the image's words on a 16-bit bus. Throws UsageError when
+// none is given: a guess would burn a dead board.
+ByteOrder ImageByteOrder(const Options& options);
+
+// Refuses a part number that cannot sit on a 16-bit bus as asked: an 8-bit
+// part without --pair, a 16-bit part with it. Throws UsageError.
+void CheckBusPart(const Options& options);
+
 // Writes a wiring file's text to path, or "-" for standard output, in place
 // once complete.
 void WriteWiringText(const std::string& path, const std::string& text,

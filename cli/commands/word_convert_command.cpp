@@ -5,6 +5,7 @@
 #include "cli/files/source_file.h"
 #include "cli/formats/output_format.h"
 #include "image_files.h"
+#include "wiring_options.h"
 
 #include "remap/image/word_conversion.h"
 #include "remap/wiring/wiring_checks.h"
@@ -38,13 +39,9 @@ int ConvertWordsCommand(const Options& options, const WordWiring& wiring,
                         const std::function<void(const std::string&)>& notice,
                         const std::function<void(const std::string&)>& written)
 {
-    if (!options.byteOrder)
-        throw UsageError("un bus de 16 bits lit l'image par mots : précisez l'ordre de leurs "
-                         "octets dans l'image, --byte-order big (octet de poids fort d'abord, "
-                         "68000) ou little (octet de poids faible d'abord, 8086)");
+    const ByteOrder order = ImageByteOrder(options);
     if (const std::string refusal = WordWiringCheckText(wiring); !refusal.empty())
         throw InputRefusal(options.wiringFile ? *options.wiringFile + ": " + refusal : refusal);
-    const ByteOrder order = *options.byteOrder;
     const WordChips chips{options.pair.has_value(), options.chipByteOrder.value_or(ByteOrder::Little)};
     const std::vector<std::string> sources = options.Sources();
     const std::vector<std::string> destinations = options.Destinations();
