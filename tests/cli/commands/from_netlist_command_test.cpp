@@ -6,21 +6,6 @@
 namespace ravelpin::testing {
 namespace {
 
-std::vector<std::string> Names(const std::string& prefix, int from, int to)
-{
-    std::vector<std::string> names;
-    for (int n = from; n <= to; ++n)
-        names.push_back(prefix + std::to_string(n));
-    return names;
-}
-
-std::vector<std::string> Joined(std::vector<std::string> first,
-                                const std::vector<std::string>& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 // A multiplexed bus through a latch, the top line through an inverter, two
 // data lines crossed.
 Board LatchedBoard()
@@ -133,25 +118,11 @@ TEST_F(CliTest, FromNetlistReadsASmallChip)
 Board PairBoard()
 {
     Board board;
-    std::vector<std::string> cpu;
-    for (int k = 1; k <= 23; ++k)
-        cpu.push_back("A" + std::to_string(k));
-    for (int j = 0; j < 16; ++j)
-        cpu.push_back("D" + std::to_string(j));
-    board.Add("U1", "68000", cpu);
-    std::vector<std::string> memory;
-    for (int k = 0; k < 15; ++k)
-        memory.push_back("A" + std::to_string(k));
-    for (int p = 0; p < 8; ++p)
-        memory.push_back("O" + std::to_string(p));
+    board.Add("U1", "68000", Joined(Names("A", 1, 23), Names("D", 0, 15)));
+    const std::vector<std::string> memory = Joined(Names("A", 0, 14), Names("O", 0, 7));
     board.Add("U8", "27C256", memory);
     board.Add("U9", "27C256", memory);
-    std::vector<std::string> buffer;
-    for (int i = 1; i <= 8; ++i) {
-        buffer.push_back("A" + std::to_string(i));
-        buffer.push_back("B" + std::to_string(i));
-    }
-    board.Add("U5", "74HC245", buffer);
+    board.Add("U5", "74HC245", Joined(Names("A", 1, 8), Names("B", 1, 8)));
     for (int k = 0; k < 15; ++k) {
         const std::string line = "A" + std::to_string(k + 1);
         board.Connect("/" + line, {{"U1", line},
@@ -221,18 +192,8 @@ TEST_F(CliTest, FromNetlistGivesAPairsWiringAndTheSameMemories)
 TEST_F(CliTest, FromNetlistGivesAWordWideMemorysWiring)
 {
     Board board;
-    std::vector<std::string> cpu;
-    for (int k = 1; k <= 23; ++k)
-        cpu.push_back("A" + std::to_string(k));
-    for (int j = 0; j < 16; ++j)
-        cpu.push_back("D" + std::to_string(j));
-    board.Add("U1", "68000", cpu);
-    std::vector<std::string> memory;
-    for (int k = 0; k < 16; ++k)
-        memory.push_back("A" + std::to_string(k));
-    for (int p = 0; p < 16; ++p)
-        memory.push_back("Q" + std::to_string(p));
-    board.Add("U3", "27C1024", memory);
+    board.Add("U1", "68000", Joined(Names("A", 1, 23), Names("D", 0, 15)));
+    board.Add("U3", "27C1024", Joined(Names("A", 0, 15), Names("Q", 0, 15)));
     for (int k = 0; k < 16; ++k)
         board.Connect("/A" + std::to_string(k + 1),
                       {{"U1", "A" + std::to_string(k + 1)}, {"U3", "A" + std::to_string(k)}});

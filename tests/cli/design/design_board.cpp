@@ -171,4 +171,19 @@ std::string Written(const Board& board, DesignFormat format)
     return {};
 }
 
+std::vector<std::string> Names(const std::string& prefix, int from, int to)
+{
+    std::vector<std::string> names;
+    for (int n = from; n <= to; ++n)
+        names.push_back(prefix + std::to_string(n));
+    return names;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 } // namespace ravelpin::testing

@@ -29,6 +29,12 @@ struct Board {
     std::string EagleSchematic() const;
 };
 
+// Pin names prefix + from ... prefix + to ("A0" ... "A14"), and two lists
+// one after the other.
+std::vector<std::string> Names(const std::string& prefix, int from, int to);
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& second);
+
 enum class DesignFormat { KicadNetlist, OldKicadNetlist, KicadBoard, Eagle };
 inline constexpr DesignFormat kDesignFormats[] = {DesignFormat::KicadNetlist,
                                                   DesignFormat::OldKicadNetlist,

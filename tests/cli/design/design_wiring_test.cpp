@@ -15,21 +15,8 @@ namespace ravelpin::cli {
 namespace {
 
 using testing::Board;
-
-std::vector<std::string> Names(const std::string& prefix, int from, int to)
-{
-    std::vector<std::string> names;
-    for (int n = from; n <= to; ++n)
-        names.push_back(prefix + std::to_string(n));
-    return names;
-}
-
-std::vector<std::string> Joined(std::vector<std::string> first,
-                                const std::vector<std::string>& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
+using testing::Joined;
+using testing::Names;
 
 // A 27C256 (U2) beside a Z80-like microcontroller (U1); connect wires each
 // memory pin to the microcontroller pin of the same number unless told.
