@@ -25,6 +25,17 @@ inline bool SameWiring(const BoardWiring& a, const BoardWiring& b)
            a.dataInverted == b.dataInverted;
 }
 
+// A wiring file with unknown lines cannot burn a chip: it must be refused.
+inline void ExpectRefused(const std::string& text)
+{
+    try {
+        ReadWiringFile(text);
+    } catch (const InputRefusal&) {
+        return;
+    }
+    std::abort();
+}
+
 inline void CheckDesign(const Netlist& design)
 {
     for (const auto& [reference, part] : design.parts)
@@ -58,11 +69,7 @@ inline void CheckDesign(const Netlist& design)
             WiringFileText(found.wiring, {found.paths.address, found.paths.data,
                                           found.unknownAddress, found.unknownData});
         if (found.Partial()) {
-            try {
-                ReadWiringFile(text);
-                std::abort();
-            } catch (const InputRefusal&) {
-            }
+            ExpectRefused(text);
         } else if (!SameWiring(std::get<BoardWiring>(ReadWiringFile(text)), found.wiring)) {
             std::abort();
         }
@@ -79,11 +86,7 @@ inline void CheckDesign(const Netlist& design)
             WiringFileText(found.wiring, {found.paths.address, found.paths.data,
                                           found.unknownAddress, found.unknownData});
         if (found.Partial()) {
-            try {
-                ReadWiringFile(text);
-                std::abort();
-            } catch (const InputRefusal&) {
-            }
+            ExpectRefused(text);
             return;
         }
         const BusWiring read = ReadWiringFile(text);

@@ -50,12 +50,9 @@ int ConvertCommand(const Options& options, const BoardWiring& wiring,
     const OutputFormat format = ChooseOutputFormat(options.outputFormat, destination, wiring.lines);
     LoadRules rules{wiring.lines, options.fill, options.strict, options.allowEmpty,
                     options.inputFormat};
-    if (options.verify && IsStream(destination))
-        throw UsageError("--verify relit la destination : ce doit être un fichier ordinaire");
-    if (const std::string refusal = WiringCheckText(wiring, options.descramble); !refusal.empty()) {
-        const auto& origin = options.fromNetlist ? options.fromNetlist : options.wiringFile;
-        throw InputRefusal(origin ? *origin + ": " + refusal : refusal);
-    }
+    CheckVerifiable(options);
+    if (const std::string refusal = WiringCheckText(wiring, options.descramble); !refusal.empty())
+        throw WiringRefusal(options, refusal);
 
     SourceFile file(source, PipesOf(options));
     const UnreachableFill unreachable =

@@ -1,6 +1,7 @@
 #include "image_files.h"
 
 #include "cli/cli_errors.h"
+#include "cli/files/destination_file.h"
 #include "cli/files/source_file.h"
 #include "wiring_options.h"
 
@@ -10,6 +11,15 @@
 #include <cstdio>
 
 namespace ravelpin::cli {
+
+void CheckVerifiable(const Options& options)
+{
+    if (!options.verify)
+        return;
+    for (const std::string& destination : options.Destinations())
+        if (IsStream(destination))
+            throw UsageError("--verify relit la destination : ce doit être un fichier ordinaire");
+}
 
 LoadedImage LoadSource(SourceFile& file, const LoadRules& rules,
                        const std::function<void(const std::string&)>& notice)

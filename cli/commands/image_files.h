@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/cli_options.h"
 #include "cli/files/named_pipes.h"
 
 #include "remap/image/image_buffer.h"
@@ -14,6 +15,10 @@
 namespace ravelpin::cli {
 
 class SourceFile;
+
+// Refuses --verify when a destination cannot be read back: a stream or a
+// device. Throws UsageError.
+void CheckVerifiable(const Options& options);
 
 // The image a conversion's source holds, as LoadImage reads it; an empty
 // source is refused with the option that would take it.

@@ -92,6 +92,12 @@ BoardWiring WiringFromOptions(const Options& options)
 
 } // namespace
 
+InputRefusal WiringRefusal(const Options& options, const std::string& refusal)
+{
+    const auto& origin = options.fromNetlist ? options.fromNetlist : options.wiringFile;
+    return InputRefusal(origin ? *origin + ": " + refusal : refusal);
+}
+
 ByteOrder ImageByteOrder(const Options& options)
 {
     if (!options.byteOrder)

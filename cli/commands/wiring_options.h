@@ -2,6 +2,7 @@
 
 #include "cli/cli_options.h"
 
+#include "remap/exception.h"
 #include "remap/wiring/board_wiring.h"
 
 #include <string>
@@ -13,6 +14,10 @@ namespace ravelpin::cli {
 // Throws UsageError without a capacity or for lists of the wrong length, and
 // InputRefusal naming the wiring file at fault.
 BusWiring WiringOfOptions(const Options& options);
+
+// A wiring refused for a conversion, naming the file it was read from
+// (--from-netlist or --wiring), if any.
+InputRefusal WiringRefusal(const Options& options, const std::string& refusal);
 
 // The order of the image's words on a 16-bit bus. Throws UsageError when
 // none is given: a guess would burn a dead board.

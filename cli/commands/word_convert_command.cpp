@@ -41,15 +41,11 @@ int ConvertWordsCommand(const Options& options, const WordWiring& wiring,
 {
     const ByteOrder order = ImageByteOrder(options);
     if (const std::string refusal = WordWiringCheckText(wiring); !refusal.empty())
-        throw InputRefusal(options.wiringFile ? *options.wiringFile + ": " + refusal : refusal);
+        throw WiringRefusal(options, refusal);
     const WordChips chips{options.pair.has_value(), options.chipByteOrder.value_or(ByteOrder::Little)};
     const std::vector<std::string> sources = options.Sources();
     const std::vector<std::string> destinations = options.Destinations();
-    if (options.verify)
-        for (const std::string& destination : destinations)
-            if (IsStream(destination))
-                throw UsageError("--verify relit la destination : ce doit être un fichier "
-                                 "ordinaire");
+    CheckVerifiable(options);
     const int imageLines = wiring.lines + 1;
     const int memoryLines = chips.pair ? wiring.lines : imageLines;
     const UnreachableFill unreachable =
