@@ -10,6 +10,16 @@
 
 namespace ravelpin {
 
+namespace {
+
+// The least share of an image worth a thread of its own, for each gather:
+// byte by byte, a megabyte is shared between two threads; 64 bytes at a
+// time, 4 MiB.
+constexpr size_t kByteShare = size_t{512} << 10;
+constexpr size_t kVectorShare = size_t{2} << 20;
+
+} // namespace
+
 bool IsPermutation(std::span<const int> rows)
 {
     std::vector<bool> seen(rows.size());
@@ -32,11 +42,10 @@ void GatherImage(std::span<const uint8_t> image, std::span<const int> rows, cons
     flip &= static_cast<uint32_t>(count - 1);
     if (flip != 0 && !IsPermutation(rows))
         throw std::invalid_argument("inverters on a wiring that is not a permutation");
-    const unsigned threads = WholeImageThreads(count);
     if (VectorGatherRuns(rows, map))
-        VectorGather(image, rows, map, burnt, flip, threads);
+        VectorGather(image, rows, map, burnt, flip, WholeImageThreads(count, kVectorShare));
     else
-        RunGather(image, rows, map, burnt, flip, threads);
+        RunGather(image, rows, map, burnt, flip, WholeImageThreads(count, kByteShare));
 }
 
 void ScatterImage(std::span<const uint8_t> burnt, std::span<const int> rows, const ByteMap& map,

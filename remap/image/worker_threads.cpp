@@ -18,9 +18,10 @@ unsigned UsableCores()
     return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
-unsigned WholeImageThreads(size_t bytes)
+unsigned WholeImageThreads(size_t bytes, size_t leastShare)
 {
-    return bytes < (size_t{1} << 20) ? 1 : std::min(UsableCores(), 8u);
+    const size_t shares = std::max<size_t>(bytes / leastShare, 1);
+    return static_cast<unsigned>(std::min<size_t>(shares, std::min(UsableCores(), 8u)));
 }
 
 } // namespace ravelpin

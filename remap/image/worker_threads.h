@@ -11,9 +11,9 @@ namespace ravelpin {
 unsigned UsableCores();
 
 // How many threads a pass over an image of `bytes` bytes shares its work
-// among: one below a megabyte, where starting threads costs more than they
-// save, else one a usable core, at most 8.
-unsigned WholeImageThreads(size_t bytes);
+// among: one a usable core, at most 8, but none with less than `leastShare`
+// bytes, below which starting a thread costs more than it saves.
+unsigned WholeImageThreads(size_t bytes, size_t leastShare);
 
 // Calls work(part) for each part below parts, the first on the calling
 // thread and each other on a thread of its own, and returns when all are
