@@ -3,6 +3,7 @@
 // - binary to binary, 64 KiB to 16 MiB, with every address line scrambled,
 //   beside cp and beside dd conv=fsync (a copy as durable as ours, which
 //   syncs the file before it replaces the destination);
+// - binary to standard output at 1 and 16 MiB, beside cat;
 // - Intel HEX written from and read into 16 MiB, beside srec_cat doing the
 //   same, with each process's peak memory as the counter peak_MiB;
 // - srec_cat's bit-reverse filter over 16 MiB, a whole-image job of its own;
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <numeric>
 #include <random>
@@ -35,16 +37,24 @@ namespace {
 
 constexpr size_t k16MiB = size_t{16} << 20;
 
-// Runs a program found on the PATH or by its path, waits for it, and returns
-// its peak memory in KiB. Any exit status but `status` is a failure.
-long Run(std::vector<std::string> words, int status = 0)
+// Runs a program found on the PATH or by its path, its standard output
+// into the file `output` when one is named, waits for it, and returns its
+// peak memory in KiB. Any exit status but `status` is a failure.
+long Run(std::vector<std::string> words, int status = 0, const std::string& output = {})
 {
     std::vector<char*> argv;
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                           O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int started = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
         throw std::runtime_error("cannot start " + words[0]);
     int result = 0;
     rusage usage{};
@@ -89,17 +99,19 @@ std::vector<std::string> Ravelpin(size_t size, const std::string& source,
             destination};
 }
 
-// Times command on an image of size bytes; prepare runs once before. The
-// command is to exit with `status`.
+// Times command on an image of size bytes, its standard output into the
+// file `output` when one is named; prepare runs once before. The command is
+// to exit with `status`.
 void Measure(benchmark::State& state, size_t size, const std::vector<std::string>& command,
-             const std::vector<std::string>& prepare = {}, int status = 0)
+             const std::vector<std::string>& prepare = {}, int status = 0,
+             const std::string& output = {})
 {
     ravelpin::bench::BenchFolder folder(size);
     if (!prepare.empty())
         Run(prepare);
-    long peak = Run(command, status); // the first run warms the page cache
+    long peak = Run(command, status, output); // the first run warms the page cache
     for (auto _ : state)
-        peak = std::max(peak, Run(command, status));
+        peak = std::max(peak, Run(command, status, output));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
 }
@@ -113,6 +125,11 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->RangeMultiplier(4)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
     benchmark->UseRealTime();
+}
+
+void TwoSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void BM_RavelpinCli(benchmark::State& state)
@@ -133,6 +150,19 @@ void BM_DdFsync(benchmark::State& state)
             {"dd", "if=image.bin", "of=copy.bin", "bs=1M", "conv=fsync", "status=none"});
 }
 BENCHMARK(BM_DdFsync)->Apply(Sizes);
+
+// To standard output, which is not synced, beside cat doing the same.
+void BM_RavelpinCliToStdout(benchmark::State& state)
+{
+    Measure(state, Size(state), Ravelpin(Size(state), "image.bin", "-"), {}, 0, "burn.bin");
+}
+BENCHMARK(BM_RavelpinCliToStdout)->Apply(TwoSizes);
+
+void BM_Cat(benchmark::State& state)
+{
+    Measure(state, Size(state), {"cat", "image.bin"}, {}, 0, "copy.bin");
+}
+BENCHMARK(BM_Cat)->Apply(TwoSizes);
 
 void BM_RavelpinCliToHex(benchmark::State& state)
 {

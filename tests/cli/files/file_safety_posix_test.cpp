@@ -47,6 +47,17 @@ TEST_F(CliTest, WritesThroughDanglingLinks)
     EXPECT_EQ(ReadBytes("out/target.bin"), ReadBytes("burn.bin"));
 }
 
+TEST_F(CliTest, LoadsNoLibraryFromTheFolderItRunsIn)
+{
+    // Whatever the loader took from here would end the run before main.
+    for (const char* name : {"libstdc++.so.6", "libc.so.6", "libm.so.6", "libgcc_s.so.1"})
+        WriteBytes(name, {'n', 'o', 't', ' ', 'E', 'L', 'F'});
+    WriteBytes("source.bin", PatternBytes(8192));
+    const auto run = RunCli(With(kSwapped, {"source.bin", "burn.bin"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes("burn.bin").size(), 8192u);
+}
+
 // Feeds a pipe with `unit` repeated, up to a bound, and counts what the
 // reader took before it closed its end.
 class EndlessWriter {
