@@ -45,11 +45,21 @@ void SetTypingClock(std::function<qint64()> clock)
 ListSelector::ListSelector(const QStringList& items, QWidget* parent) : QComboBox(parent)
 {
     addItems(items);
-    setItemDelegate(new FixedHeightDelegate(this));
     setMaxVisibleItems(kVisibleItems);
-    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The open list types as the closed box does, not by Qt's own rule.
-    view()->installEventFilter(this);
+}
+
+void ListSelector::showPopup()
+{
+    // The list is made when first opened: a window of many selectors would
+    // otherwise build as many lists before it can show itself.
+    if (!listReady_) {
+        listReady_ = true;
+        setItemDelegate(new FixedHeightDelegate(this));
+        view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The open list types as the closed box does, not by Qt's own rule.
+        view()->installEventFilter(this);
+    }
+    QComboBox::showPopup();
 }
 
 int ListSelector::typed(const QKeyEvent& event)
@@ -84,7 +94,7 @@ void ListSelector::keyPressEvent(QKeyEvent* event)
 
 bool ListSelector::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != view() || event->type() != QEvent::KeyPress)
+    if (!listReady_ || watched != view() || event->type() != QEvent::KeyPress)
         return QComboBox::eventFilter(watched, event);
     const int row = typed(*static_cast<QKeyEvent*>(event));
     if (row == -2)

@@ -26,6 +26,8 @@ public:
 
     ListSelector(const QStringList& items, QWidget* parent);
 
+    void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +40,7 @@ private:
     QString search_;
     qint64 lastKey_ = 0;
     bool typing_ = false;
+    bool listReady_ = false;
 };
 
 } // namespace ravelpin

@@ -67,17 +67,47 @@ void Box(QPainter& painter, const int (&x)[2])
     painter.drawLine(x[1], kTop, x[1], kBottom);
 }
 
+// The drawing in black on a see-through image, the size of the picture at
+// the given pixel ratio.
+QImage Drawn(qreal ratio)
+{
+    QImage image(WiringPicture::kSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    DrawWiring(painter);
+    return image;
+}
+
 } // namespace
 
 WiringPicture::WiringPicture(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(kSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its lettering takes long to shape: it is drawn on another core while
+    // the window is built (Qt draws text on any thread).
+    const qreal ratio = devicePixelRatioF();
+    drawing_ = std::async(std::launch::async, [ratio] { return Drawn(ratio); });
 }
+
+WiringPicture::~WiringPicture() = default;
 
 void WiringPicture::paintEvent(QPaintEvent*)
 {
+    if (drawing_.valid())
+        picture_ = drawing_.get();
     QPainter painter(this);
+    // Nothing is smoothed: every pixel of the drawing is black or clear, so
+    // the image lays down exactly what drawing here would.
+    if (!picture_.isNull() && picture_.devicePixelRatio() == devicePixelRatioF())
+        painter.drawImage(QPoint(0, 0), picture_);
+    else
+        DrawWiring(painter);
+}
+
+void DrawWiring(QPainter& painter)
+{
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::black);
@@ -89,15 +119,15 @@ void WiringPicture::paintEvent(QPaintEvent*)
     const QFont labels = Face(
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")},
         QFont::SansSerif, false);
-    for (size_t k = 0; k < kAddressWireY.size(); ++k) {
-        const int y = kAddressWireY[k];
+    for (size_t k = 0; k < WiringPicture::kAddressWireY.size(); ++k) {
+        const int y = WiringPicture::kAddressWireY[k];
         painter.drawLine(kLeftBox[1], y, kMemoryBox[0], y);
         painter.fillPath(
             Label(labels, QStringLiteral("A%1").arg(k), kAddressLabelX, y, kMemoryBox[1]),
             Qt::black);
     }
-    for (size_t j = 0; j < kDataWireY.size(); ++j) {
-        const int y = kDataWireY[j];
+    for (size_t j = 0; j < WiringPicture::kDataWireY.size(); ++j) {
+        const int y = WiringPicture::kDataWireY[j];
         painter.drawLine(kMemoryBox[1], y, kRightBox[0], y);
         painter.fillPath(Label(labels, QStringLiteral("D%1").arg(j), kDataLabelX, y, kDataLabelEnd),
                          Qt::black);

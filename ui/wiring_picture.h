@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
+#include <future>
+
+class QPainter;
 
 namespace ravelpin {
 
@@ -19,9 +23,18 @@ public:
     static constexpr std::array<int, 8> kDataWireY{130, 154, 178, 201, 225, 249, 273, 297};
 
     explicit WiringPicture(QWidget* parent);
+    ~WiringPicture() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The drawing being made on another thread, then made.
+    std::future<QImage> drawing_;
+    QImage picture_;
 };
+
+// Draws the picture with painter, in the picture's coordinates.
+void DrawWiring(QPainter& painter);
 
 } // namespace ravelpin

@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 #include "ui/aproposde.h"
 #include "ui/list_selector.h"
+#include "ui/wiring_picture.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -269,6 +271,28 @@ private slots:
         }
     }
 
+    void wiringPictureShowsWhatDrawingItOnTheWindowGives()
+    {
+        // The picture is drawn once, on another thread, and laid down
+        // whole; a widget that draws it at each paint must show the same.
+        class DrawnAtEachPaint : public QWidget {
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter painter(this);
+                ravelpin::DrawWiring(painter);
+            }
+        };
+        QWidget* picture = Control("Image1");
+        DrawnAtEachPaint reference;
+        reference.setFixedSize(picture->size());
+        reference.setPalette(picture->palette());
+        reference.setFont(picture->font());
+        const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), ravelpin::WiringPicture::kSize);
+        QCOMPARE(shown, reference.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     void lettersOfTheRightMicrocontrollerKeepClearOfTheDataLabels()
     {
         const QImage picture = Control("Image1")->grab().toImage();
@@ -409,8 +433,11 @@ private slots:
     {
         for (QComboBox* box :
              Form1->centralWidget()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+            box->showPopup();
+            const int height = box->view()->sizeHintForRow(0);
+            box->hidePopup();
             QCOMPARE(box->maxVisibleItems(), 8);
-            QCOMPARE(box->view()->sizeHintForRow(0), 13);
+            QCOMPARE(height, 13);
         }
     }
 
