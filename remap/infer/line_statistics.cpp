@@ -1,104 +1,140 @@
 #include "line_statistics.h"
 
+#include "bit_planes.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 
 namespace ravelpin {
 
 namespace {
 
-// Adds to counts[j] the number of bytes of a histogram with bit j set.
-void AddBits(const std::array<int64_t, 256>& histogram, std::array<int64_t, 8>& counts)
+// Within a word, the positions whose address has line i clear.
+constexpr std::array<uint64_t, 6> kLowPositions{
+    0x5555555555555555ull, 0x3333333333333333ull, 0x0F0F0F0F0F0F0F0Full,
+    0x00FF00FF00FF00FFull, 0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull};
+
+// 32 KiB of each plane, 256 KiB in all.
+constexpr size_t kBlockWords = 4096;
+
+// Adds the pairs across line i within the words first to end - 1 of the
+// planes: the differing bits of a pair are the XOR of its two positions in
+// each plane. Counted in locals that no store to memory can touch. Inlined,
+// as is all the counting, into its caller, so that the counting
+// instruction is the one the caller was built for.
+[[gnu::always_inline]] inline void CountLine(const BitPlanes& planes, int i, size_t first,
+                                             size_t end, LineDifferences& differences)
 {
-    for (int value = 0; value < 256; ++value)
-        for (int j = 0; j < 8; ++j)
-            if (value & (1 << j))
-                counts[static_cast<size_t>(j)] += histogram[static_cast<size_t>(value)];
+    std::array<int64_t, 8> bits{};
+    int64_t pairs = 0;
+    const size_t near = i < 6 ? 0 : size_t{1} << (i - 6);
+    const int shift = i < 6 ? 1 << i : 0;
+    const uint64_t mask = i < 6 ? kLowPositions[static_cast<size_t>(i)] : ~uint64_t{0};
+    for (size_t w = first; w < end; ++w) {
+        if (w & near)
+            continue;
+        // Erased stretches, where pairs are equal, cost no count.
+        const uint64_t* low = planes.At(w);
+        const uint64_t* high = planes.At(w + near);
+        std::array<uint64_t, 8> differing{};
+        uint64_t any = 0;
+        for (size_t j = 0; j < 8; ++j) {
+            differing[j] = (low[j] ^ (high[j] >> shift)) & mask;
+            any |= differing[j];
+        }
+        if (any == 0)
+            continue;
+        for (size_t j = 0; j < 8; ++j)
+            bits[j] += __builtin_popcountll(differing[j]);
+        pairs += __builtin_popcountll(any);
+    }
+    for (size_t j = 0; j < bits.size(); ++j)
+        differences.bits[static_cast<size_t>(i)][j] += bits[j];
+    differences.pairs[static_cast<size_t>(i)] += pairs;
 }
 
-constexpr int kRunLines = 6;
-
-// Per run of 2^kRunLines bytes, how many have each data bit set: eight
-// bytes at a time, each bit gathered in the lanes of a word.
-std::vector<std::array<uint8_t, 8>> RunOnes(std::span<const uint8_t> image)
+// Pairs across each line, 64 addresses at a time on the bit planes. The
+// lines whose pairs lie within a block that stays in the cache are all
+// counted while it is there; each higher line is a pass of its own.
+[[gnu::always_inline]] inline void CountDifferences(const BitPlanes& planes, int lines,
+                                                    LineDifferences& differences)
 {
-    constexpr size_t kRun = size_t{1} << kRunLines;
-    constexpr uint64_t kLanes = 0x0101010101010101ull;
-    std::vector<std::array<uint8_t, 8>> runs(image.size() / kRun);
-    for (size_t r = 0; r < runs.size(); ++r) {
-        std::array<uint64_t, 8> lanes{};
-        for (size_t a = r * kRun; a < (r + 1) * kRun; a += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, image.data() + a, sizeof word);
-            for (size_t j = 0; j < 8; ++j)
-                lanes[j] += (word >> j) & kLanes;
+    const size_t words = planes.Words();
+    const size_t block = std::min(words, kBlockWords);
+    int inBlock = 6;
+    while ((size_t{2} << (inBlock - 6)) <= block)
+        ++inBlock;
+    inBlock = std::min(inBlock, lines);
+    for (size_t first = 0; first < words; first += block)
+        for (int i = 0; i < inBlock; ++i)
+            CountLine(planes, i, first, first + block, differences);
+    for (int i = inBlock; i < lines; ++i)
+        CountLine(planes, i, 0, words, differences);
+}
+
+// The high halves on the bit planes: the ones of each plane's word where
+// line i is high, for the lines within a word; whole words' ones for the
+// lines above.
+[[gnu::always_inline]] inline void CountHalves(const BitPlanes& planes, int lines,
+                                               BitCounts& counts)
+{
+    // Counted in locals that no store to memory can touch: line i's high
+    // half in sums[i], all bytes in sums[kMostLines].
+    constexpr size_t kMostLines = 32;
+    std::array<std::array<int64_t, 8>, kMostLines + 1> sums{};
+    const int inWord = std::min(lines, 6);
+    for (size_t w = 0; w < planes.Words(); ++w) {
+        const uint64_t* word = planes.At(w);
+        std::array<int64_t, 8> ones{};
+        for (size_t j = 0; j < 8; ++j) {
+            ones[j] = __builtin_popcountll(word[j]);
+            sums[kMostLines][j] += ones[j];
+            for (int i = 0; i < inWord; ++i)
+                sums[static_cast<size_t>(i)][j] +=
+                    __builtin_popcountll(word[j] & ~kLowPositions[static_cast<size_t>(i)]);
         }
-        // Each lane holds at most 8; their sum lands in the top lane.
-        for (size_t j = 0; j < 8; ++j)
-            runs[r][j] = static_cast<uint8_t>((lanes[j] * kLanes) >> 56);
+        for (auto above = static_cast<uint32_t>(w); above != 0; above &= above - 1) {
+            auto& high = sums[static_cast<size_t>(6 + std::countr_zero(above))];
+            for (size_t j = 0; j < 8; ++j)
+                high[j] += ones[j];
+        }
     }
-    return runs;
+    for (size_t i = 0; i < static_cast<size_t>(lines); ++i)
+        counts[i] = sums[i];
+    counts[static_cast<size_t>(lines)] = sums[kMostLines];
+}
+
+// Runs count with the processor's own popcount instruction where it has
+// one: count is inlined into a copy built for it.
+template <auto Count, typename... Arguments>
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("popcnt")))
+#endif
+void CountWithPopcnt(const BitPlanes& planes, int lines, Arguments&... arguments)
+{
+    Count(planes, lines, arguments...);
+}
+
+template <auto Count, typename... Arguments>
+void WithPopcount(const BitPlanes& planes, int lines, Arguments&... arguments)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("popcnt")) {
+        CountWithPopcnt<Count>(planes, lines, arguments...);
+        return;
+    }
+#endif
+    Count(planes, lines, arguments...);
 }
 
 } // namespace
 
 LineDifferences Differences(std::span<const uint8_t> image, int lines)
 {
-    // Words are read eight bytes at a time, the byte at the lowest address
-    // in the lowest lane.
-    static_assert(std::endian::native == std::endian::little);
     LineDifferences differences{BitCounts(static_cast<size_t>(lines)),
                                 std::vector<int64_t>(static_cast<size_t>(lines))};
-    const auto word = [&](size_t a) {
-        uint64_t value = 0;
-        std::memcpy(&value, image.data() + a, sizeof value);
-        return value;
-    };
-    for (int i = 0; i < lines; ++i) {
-        // Two histograms, a lane each in turn, so that equal bytes in a row
-        // do not wait on one another's count.
-        std::array<std::array<int64_t, 256>, 2> halves{};
-        const size_t step = size_t{1} << i;
-        // Erased stretches, where most pairs are equal, go by eight pairs at
-        // a time; equal pairs land on entry 0, which counts no bit.
-        const auto add = [&](uint64_t differing) {
-            if (differing == 0)
-                return;
-            for (int lane = 0; lane < 64; lane += 16) {
-                ++halves[0][(differing >> lane) & 0xFFu];
-                ++halves[1][(differing >> (lane + 8)) & 0xFFu];
-            }
-        };
-        if (image.size() < 8) {
-            for (size_t block = 0; block < image.size(); block += 2 * step)
-                for (size_t a = block; a < block + step; ++a)
-                    add(image[a] ^ image[a + step]);
-        } else if (step < 8) {
-            // Both bytes of a pair lie in one word: the lanes whose index
-            // has bit i clear hold the pairs.
-            const uint64_t lanes = step == 1   ? 0x00FF00FF00FF00FFull
-                                   : step == 2 ? 0x0000FFFF0000FFFFull
-                                               : 0x00000000FFFFFFFFull;
-            for (size_t a = 0; a < image.size(); a += 8) {
-                const uint64_t value = word(a);
-                add((value ^ (value >> (8 * step))) & lanes);
-            }
-        } else {
-            for (size_t block = 0; block < image.size(); block += 2 * step)
-                for (size_t a = block; a < block + step; a += 8)
-                    add(word(a) ^ word(a + step));
-        }
-        std::array<int64_t, 256> histogram{};
-        for (size_t value = 0; value < histogram.size(); ++value)
-            histogram[value] = halves[0][value] + halves[1][value];
-        AddBits(histogram, differences.bits[static_cast<size_t>(i)]);
-        int64_t pairs = 0;
-        for (size_t value = 1; value < histogram.size(); ++value)
-            pairs += histogram[value];
-        differences.pairs[static_cast<size_t>(i)] = pairs;
-    }
+    WithPopcount<CountDifferences>(BitPlanes(image), lines, differences);
     return differences;
 }
 
@@ -113,32 +149,7 @@ int64_t RowDistance(const std::array<int64_t, 8>& first, const std::array<int64_
 BitCounts HighHalves(std::span<const uint8_t> image, int lines)
 {
     BitCounts counts(static_cast<size_t>(lines) + 1);
-    std::array<int64_t, 256> all{};
-    for (uint8_t byte : image)
-        ++all[byte];
-    AddBits(all, counts[static_cast<size_t>(lines)]);
-    // The lines within a run of 64 bytes are counted byte by byte; each
-    // higher line's high half holds whole runs, whose ones are counted once.
-    const int inRun = std::min(lines, kRunLines);
-    for (int i = 0; i < inRun; ++i) {
-        std::array<int64_t, 256> high{};
-        const size_t step = size_t{1} << i;
-        for (size_t block = step; block < image.size(); block += 2 * step)
-            for (size_t a = block; a < block + step; ++a)
-                ++high[image[a]];
-        AddBits(high, counts[static_cast<size_t>(i)]);
-    }
-    if (lines == inRun)
-        return counts;
-    const std::vector<std::array<uint8_t, 8>> runs = RunOnes(image);
-    for (int i = inRun; i < lines; ++i) {
-        const size_t runStep = size_t{1} << (i - inRun);
-        auto& high = counts[static_cast<size_t>(i)];
-        for (size_t block = runStep; block < runs.size(); block += 2 * runStep)
-            for (size_t r = block; r < block + runStep; ++r)
-                for (size_t j = 0; j < 8; ++j)
-                    high[j] += runs[r][j];
-    }
+    WithPopcount<CountHalves>(BitPlanes(image), lines, counts);
     return counts;
 }
 

@@ -11,11 +11,11 @@ namespace ravelpin {
 namespace {
 
 // The counts each byte contributes, taken one byte at a time, for images
-// smaller and larger than the runs the counting gathers.
+// smaller and larger than the 64 addresses the counting takes at a time.
 TEST(HighHalves, CountEachDataBitWhereEachLineIsHigh)
 {
     std::mt19937 random(4);
-    for (int lines : {3, 6, 7, 12, 13}) {
+    for (int lines : {3, 6, 7, 12, 13, 19}) {
         const testing::Bytes image = testing::RandomImage(size_t{1} << lines, random);
         BitCounts expected(static_cast<size_t>(lines) + 1);
         for (size_t a = 0; a < image.size(); ++a)
@@ -31,12 +31,13 @@ TEST(HighHalves, CountEachDataBitWhereEachLineIsHigh)
 }
 
 // Pairs one line apart, counted one pair at a time, in random bytes and in
-// erased stretches where most pairs are equal; lines below and above a word
-// of eight bytes, and images large enough for the word counts to carry.
+// erased stretches where most pairs are equal; lines within 64 addresses
+// and above, and an image of many blocks of the size counted in the cache,
+// with lines beyond a block.
 TEST(Differences, CountEachDataBitThatDiffersAcrossEachLine)
 {
     std::mt19937 random(6);
-    for (int lines : {3, 4, 12, 13, 14}) {
+    for (int lines : {3, 4, 12, 13, 14, 19}) {
         testing::Bytes image = testing::RandomImage(size_t{1} << lines, random);
         std::fill(image.begin() + static_cast<ptrdiff_t>(image.size() / 3), image.end() - 5,
                   0xFF);
