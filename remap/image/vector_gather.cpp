@@ -89,9 +89,10 @@ TilePlan Plan(std::span<const int> rows, uint64_t matrix, uint8_t constant, uint
     }
     // Stage j takes the lane line lambda that output vector line j reads
     // off its lane, as every byte of a vector now shares it, and gives it to
-    // the source vector bit j instead: vector w' of a pair takes lane y
-    // from the pair's first vector or second by bit lambda of y, at y with
-    // that bit set to w's own (flipped when the line passes an inverter).
+    // the source vector bit j instead: the vector of a pair whose bit j is t
+    // takes lane y from the pair's first vector or second by bit lambda of
+    // y, at y with that bit set to t (flipped when the line passes an
+    // inverter).
     const uint32_t laneFlip = F & (kLaneSize - 1);
     std::vector<uint8_t> index;
     for (size_t j = 0; j < vectorLines.size(); ++j) {
