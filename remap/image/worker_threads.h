@@ -6,8 +6,8 @@
 
 namespace ravelpin {
 
-// The processors this process may run on: those its affinity allows where
-// the system says, else all of them.
+// The processors this process may run on: those its affinity allows, or
+// all of them when the system will not say.
 unsigned UsableCores();
 
 // How many threads a pass over an image of `bytes` bytes shares its work
