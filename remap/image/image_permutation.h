@@ -13,9 +13,10 @@ using ByteMap = std::array<uint8_t, 256>;
 // flip)]] for every a below burnt.size() = 2^rows.size(), the bytes
 // AddressPass gives, the address bits of flip inverted, visited block by
 // block so that a permutation wiring reads and writes whole cache lines even
-// at 16 MiB, on every core from 1 MiB up. Throws std::out_of_range, before
-// writing anything, when some P(a) lies outside image, and
-// std::invalid_argument for a flip on rows that are not a permutation.
+// at 16 MiB, shared among the cores for large images. Throws
+// std::out_of_range, before writing anything, when some P(a) lies outside
+// image, and std::invalid_argument for a flip on rows that are not a
+// permutation.
 void GatherImage(std::span<const uint8_t> image, std::span<const int> rows, const ByteMap& map,
                  std::span<uint8_t> burnt, uint32_t flip = 0);
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kChunkStages = 4;
 
 // Tiles are fetched about this many vectors ahead of their turn.
-constexpr uint32_t kAhead = 128;
+constexpr uint32_t kAhead = 64;
 
 struct Tile {
     const uint8_t* source;
