@@ -5,22 +5,19 @@
 
 namespace ravelpin {
 
-ImageBuffer::ImageBuffer(size_t size) : size_(size)
+void ImageBuffer::Map()
 {
-    if (size == 0)
-        return;
     // Committed pages come zeroed, as the image's first state must be.
-    mapping_ = ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    mapping_ = ::VirtualAlloc(nullptr, size_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (!mapping_)
         throw std::bad_alloc();
-    mapped_ = size;
+    mapped_ = size_;
     data_ = static_cast<uint8_t*>(mapping_);
 }
 
-ImageBuffer::~ImageBuffer()
+void ImageBuffer::Unmap()
 {
-    if (mapping_)
-        ::VirtualFree(mapping_, 0, MEM_RELEASE);
+    ::VirtualFree(mapping_, 0, MEM_RELEASE);
 }
 
 } // namespace ravelpin
