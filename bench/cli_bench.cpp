@@ -3,7 +3,8 @@
 // - binary to binary, 64 KiB to 16 MiB, with every address line scrambled,
 //   beside cp and beside dd conv=fsync (a copy as durable as ours, which
 //   syncs the file before it replaces the destination);
-// - binary to standard output at 1 and 16 MiB, beside cat;
+// - binary to standard output at 1 and 16 MiB, beside cat and beside a copy
+//   through one buffer holding the whole image (bench/whole_image_copy);
 // - Intel HEX written from and read into 16 MiB, beside srec_cat doing the
 //   same, with each process's peak memory as the counter peak_MiB;
 // - srec_cat's bit-reverse filter over 16 MiB, a whole-image job of its own;
@@ -163,6 +164,14 @@ void BM_Cat(benchmark::State& state)
     Measure(state, Size(state), {"cat", "image.bin"}, {}, 0, "copy.bin");
 }
 BENCHMARK(BM_Cat)->Apply(TwoSizes);
+
+// The same copy through one buffer holding the whole image, as a conversion
+// must hold it: the floor of any conversion to standard output.
+void BM_WholeImageCopy(benchmark::State& state)
+{
+    Measure(state, Size(state), {WHOLE_IMAGE_COPY, "image.bin"}, {}, 0, "copy.bin");
+}
+BENCHMARK(BM_WholeImageCopy)->Apply(TwoSizes);
 
 void BM_RavelpinCliToHex(benchmark::State& state)
 {
