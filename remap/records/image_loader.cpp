@@ -42,6 +42,11 @@ bool IsTextLine(std::string_view line)
     });
 }
 
+size_t HeadSize(int lines)
+{
+    return std::min(kHead, (size_t{1} << lines) + 1);
+}
+
 // Reads the rest of the source into the image after its head, refusing a
 // source longer than the image.
 class Loader {
@@ -49,6 +54,20 @@ public:
     Loader(ByteSource& source, const LoadRules& rules)
         : source_(source), rules_(rules), count_(size_t{1} << rules.lines), image_(count_)
     {
+    }
+
+    // Reads the head where a binary's first bytes belong when the image has
+    // room for all of it: a binary's head is then neither copied nor held in
+    // memory of its own, whose pages a short run pays to fault in.
+    std::span<const uint8_t> ReadHead()
+    {
+        const size_t size = HeadSize(rules_.lines);
+        headInImage_ = size <= count_;
+        if (!headInImage_)
+            ownHead_.resize(size);
+        const std::span<uint8_t> room =
+            headInImage_ ? image_.Bytes().first(size) : std::span<uint8_t>(ownHead_);
+        return room.first(source_.Read(room));
     }
 
     [[noreturn]] static void Refuse(const std::string& what) { throw InputRefusal(what); }
@@ -69,7 +88,8 @@ public:
         const auto bytes = image_.Bytes();
         if (head.size() > count_)
             BeyondCapacity(count_);
-        std::copy(head.begin(), head.end(), bytes.begin());
+        if (!headInImage_)
+            std::copy(head.begin(), head.end(), bytes.begin());
         const size_t size = head.size() + source_.Read(bytes.subspan(head.size()));
         uint8_t beyond = 0;
         if (size == count_ && source_.Read(std::span(&beyond, 1)) != 0)
@@ -92,6 +112,12 @@ public:
     template <class Reader> ImageBuffer Records(std::span<const uint8_t> head)
     {
         const auto bytes = image_.Bytes();
+        // Records are read into the image from which their head's text was
+        // not yet read: the text is moved out first.
+        if (headInImage_) {
+            ownHead_.assign(head.begin(), head.end());
+            head = ownHead_;
+        }
         std::fill(bytes.begin(), bytes.end(), rules_.fill);
         std::vector<bool> given(count_);
         uint64_t firstBeyond = std::numeric_limits<uint64_t>::max();
@@ -141,19 +167,20 @@ private:
     const LoadRules& rules_;
     size_t count_;
     ImageBuffer image_;
+    std::vector<uint8_t> ownHead_; // a head the image has no room for
+    bool headInImage_ = false;
     bool refusedEmpty_ = false;
 };
 
 // Reads the source, its head already read, in the format given; what is
 // said of a short binary goes into said.
-ImageBuffer Load(ByteSource& source, std::span<const uint8_t> head, Format format,
-                 const LoadRules& rules, std::string& said)
+ImageBuffer Load(ByteSource& source, Loader& loader, std::span<const uint8_t> head, Format format,
+                 std::string& said)
 {
     std::span<const uint8_t> content = head;
     if (format != Format::Binary && AsText(content).starts_with(kByteOrderMark))
         content = content.subspan(kByteOrderMark.size());
     ImageBuffer image;
-    Loader loader(source, rules);
     try {
         image = NamingInput(source.Name(), [&] {
             return format == Format::Binary     ? loader.Binary(content, said)
@@ -197,7 +224,7 @@ Format DetectFormat(std::span<const uint8_t> head)
 
 std::vector<uint8_t> ReadHead(ByteSource& source, int lines)
 {
-    std::vector<uint8_t> head(std::min(kHead, (size_t{1} << lines) + 1));
+    std::vector<uint8_t> head(HeadSize(lines));
     head.resize(source.Read(head));
     return head;
 }
@@ -205,17 +232,19 @@ std::vector<uint8_t> ReadHead(ByteSource& source, int lines)
 ImageBuffer LoadRecords(ByteSource& source, std::span<const uint8_t> head, Format format,
                         const LoadRules& rules)
 {
+    Loader loader(source, rules);
     std::string unused;
-    return Load(source, head, format, rules, unused);
+    return Load(source, loader, head, format, unused);
 }
 
 LoadedImage LoadImage(ByteSource& source, const LoadRules& rules,
                       const std::function<void(const std::string&)>& notice)
 {
-    const std::vector<uint8_t> head = ReadHead(source, rules.lines);
+    Loader loader(source, rules);
+    const std::span<const uint8_t> head = loader.ReadHead();
     const Format format = rules.format ? *rules.format : DetectFormat(head);
     std::string said;
-    ImageBuffer image = Load(source, head, format, rules, said);
+    ImageBuffer image = Load(source, loader, head, format, said);
     if (!said.empty())
         notice(said);
     return {std::move(image), format};

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <tuple>
 
 namespace ravelpin::testing {
 namespace {
@@ -27,9 +28,13 @@ TEST_F(CliTest, ReadsRecordsWithADosEndOrAByteOrderMarkAsRecords)
         const char* name;
         std::string text;
     };
-    for (const auto& [name, clean] : {std::pair{"hex", hex}, std::pair{"s19", s19}}) {
+    // 4 KiB: the text's head is read apart; 64 KiB: into the image, whose
+    // bytes the records then fill.
+    for (const auto& [name, clean, capacity] :
+         {std::tuple{"hex", hex, "4Ko"}, std::tuple{"s19", s19, "4Ko"},
+          std::tuple{"hex", hex, "64Ko"}, std::tuple{"s19", s19, "64Ko"}}) {
         WriteBytes(std::string("clean.") + name, Bytes(clean.begin(), clean.end()));
-        ASSERT_EQ(RunCli({"-c", "4Ko", std::string("clean.") + name, "clean.bin"}).status, 0);
+        ASSERT_EQ(RunCli({"-c", capacity, std::string("clean.") + name, "clean.bin"}).status, 0);
         const std::vector<Variant> variants{
             {"DOS end", clean + "\x1A"},
             {"DOS end and padding", clean + "\x1A\x1A\x1A\x00\x00"s},
@@ -39,9 +44,11 @@ TEST_F(CliTest, ReadsRecordsWithADosEndOrAByteOrderMarkAsRecords)
         for (const auto& variant : variants) {
             WriteBytes(std::string("odd.") + name, Bytes(variant.text.begin(), variant.text.end()));
             const auto run =
-                RunCli({"-c", "4Ko", "--verify", std::string("odd.") + name, "odd.bin"});
-            EXPECT_EQ(run.status, 0) << name << ", " << variant.name << ": " << run.err;
-            EXPECT_EQ(ReadBytes("odd.bin"), ReadBytes("clean.bin")) << name << ", " << variant.name;
+                RunCli({"-c", capacity, "--verify", std::string("odd.") + name, "odd.bin"});
+            EXPECT_EQ(run.status, 0) << name << ", " << capacity << ", " << variant.name << ": "
+                                     << run.err;
+            EXPECT_EQ(ReadBytes("odd.bin"), ReadBytes("clean.bin"))
+                << name << ", " << capacity << ", " << variant.name;
         }
     }
     WriteBytes("same.hex", Bytes(hex.begin(), hex.end()));
