@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <vector>
@@ -158,7 +157,7 @@ bool PlaceAlikeLines(std::span<const uint8_t> seen, std::span<const uint8_t> bur
     }
     std::sort(trial.begin(), trial.end());
     // Distinct orders of the kinds, times the inverters.
-    double trials = std::ldexp(1.0, static_cast<int>(pins.size()));
+    auto trials = static_cast<double>(size_t{1} << pins.size());
     for (size_t t = 0, run = 0; t < trial.size(); ++t) {
         run = t > 0 && trial[t] == trial[t - 1] ? run + 1 : 1;
         trials *= static_cast<double>(t + 1) / static_cast<double>(run);
