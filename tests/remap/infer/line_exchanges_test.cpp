@@ -34,5 +34,25 @@ TEST(AddressExchangeChanges, CountsTheBytesTheExchangedWiringBurnsOtherwise)
             }
 }
 
+// Images compared 64 bytes at a time where the processor can, the rest
+// eight and then one at a time: lengths on and beside those steps, every
+// byte differing, none, and a few.
+TEST(DifferingBytes, CountsEveryDifferenceWhateverTheLength)
+{
+    std::mt19937 random(12);
+    for (const size_t size : {0u, 1u, 7u, 8u, 63u, 64u, 65u, 127u, 128u, 200u, 4096u, 4103u}) {
+        const testing::Bytes first = testing::RandomImage(size, random);
+        for (const int every : {1, 5, 0}) {
+            testing::Bytes second = first;
+            size_t changed = 0;
+            for (size_t a = 0; every != 0 && a < size; a += static_cast<size_t>(every)) {
+                second[a] ^= static_cast<uint8_t>(1u << (a % 8));
+                ++changed;
+            }
+            EXPECT_EQ(DifferingBytes(first, second), changed) << size << " bytes, every " << every;
+        }
+    }
+}
+
 } // namespace
 } // namespace ravelpin
