@@ -23,14 +23,26 @@ inline constexpr size_t kBlockWords = 4096;
 // Adds the pairs across line i within the words first to end - 1 of the
 // planes: the differing bits of a pair are the XOR of its two positions in
 // each plane. Counted in locals that no store to memory can touch.
+// The pairs across line i: word w's positions with line i clear meet those
+// of word w + near, shifted down by shift, where mask is set.
+struct LinePairs {
+    explicit LinePairs(int i)
+        : near(i < 6 ? 0 : size_t{1} << (i - 6)), shift(i < 6 ? 1 << i : 0),
+          mask(i < 6 ? kLowPositions[static_cast<size_t>(i)] : ~uint64_t{0})
+    {
+    }
+
+    size_t near;
+    int shift;
+    uint64_t mask;
+};
+
 [[gnu::always_inline]] inline void CountLine(const BitPlanes& planes, int i, size_t first,
                                              size_t end, LineDifferences& differences)
 {
     std::array<int64_t, 8> bits{};
     int64_t pairs = 0;
-    const size_t near = i < 6 ? 0 : size_t{1} << (i - 6);
-    const int shift = i < 6 ? 1 << i : 0;
-    const uint64_t mask = i < 6 ? kLowPositions[static_cast<size_t>(i)] : ~uint64_t{0};
+    const auto [near, shift, mask] = LinePairs(i);
     for (size_t w = first; w < end; ++w) {
         if (w & near)
             continue;
@@ -54,11 +66,24 @@ inline constexpr size_t kBlockWords = 4096;
     differences.pairs[static_cast<size_t>(i)] += pairs;
 }
 
-// Pairs across each line, 64 addresses at a time on the bit planes. The
-// lines whose pairs lie within a block that stays in the cache are all
-// counted while it is there; each higher line is a pass of its own.
+// CountLine as a counter of lines, inlined wherever it is used.
+struct WordLines {
+    [[gnu::always_inline]] void operator()(const BitPlanes& planes, int i, size_t first,
+                                           size_t end, LineDifferences& differences) const
+    {
+        CountLine(planes, i, first, end, differences);
+    }
+};
+
+// Pairs across each line, 64 addresses at a time on the bit planes, each
+// line's pairs in a range of words counted by countLine (WordLines, or a
+// counter built for other instructions). The lines whose pairs lie within a
+// block that stays in the cache are all counted while it is there; each
+// higher line is a pass of its own.
+template <class LineCounter>
 [[gnu::always_inline]] inline void CountDifferences(const BitPlanes& planes, int lines,
-                                                    LineDifferences& differences)
+                                                    LineDifferences& differences,
+                                                    LineCounter countLine)
 {
     const size_t words = planes.Words();
     const size_t block = std::min(words, kBlockWords);
@@ -68,9 +93,9 @@ inline constexpr size_t kBlockWords = 4096;
     inBlock = std::min(inBlock, lines);
     for (size_t first = 0; first < words; first += block)
         for (int i = 0; i < inBlock; ++i)
-            CountLine(planes, i, first, first + block, differences);
+            countLine(planes, i, first, first + block, differences);
     for (int i = inBlock; i < lines; ++i)
-        CountLine(planes, i, 0, words, differences);
+        countLine(planes, i, 0, words, differences);
 }
 
 // The high halves on the bit planes: the ones of each plane's word where

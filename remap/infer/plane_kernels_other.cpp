@@ -18,7 +18,7 @@ void PlaneWords(std::span<const uint8_t> bytes, uint64_t* words)
 
 void CountDifferences(const BitPlanes& planes, int lines, LineDifferences& differences)
 {
-    plane_counting::CountDifferences(planes, lines, differences);
+    plane_counting::CountDifferences(planes, lines, differences, plane_counting::WordLines());
 }
 
 void CountHalves(const BitPlanes& planes, int lines, BitCounts& counts)
