@@ -31,10 +31,20 @@ size_t AddressExchangeChanges(std::span<const uint8_t> image, int i, int j, bool
     const size_t second = mirrored ? low + high : low;
     size_t differing = 0;
     if (low >= 8) {
-        for (size_t block = 0; block < image.size(); block += 2 * high)
-            for (size_t run = block; run < block + high; run += 2 * low)
-                differing +=
-                    DifferingRun(image.data() + run + first, image.data() + run + second, low);
+        const auto runs = [&](auto count) {
+            for (size_t block = 0; block < image.size(); block += 2 * high)
+                for (size_t run = block; run < block + high; run += 2 * low)
+                    differing +=
+                        count(image.data() + run + first, image.data() + run + second, low);
+        };
+        // Runs shorter than a vector are counted inline: a call for each,
+        // through the processor's choice, would cost more than the run.
+        if (low >= 64)
+            runs(DifferingRun);
+        else
+            runs([](const uint8_t* a, const uint8_t* b, size_t n) {
+                return byte_lanes::DifferingRun(a, b, n);
+            });
         return 2 * differing;
     }
     // Runs shorter than a word: each word of the image compared whole with
