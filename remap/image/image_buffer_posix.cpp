@@ -16,8 +16,8 @@ void ImageBuffer::Map()
     // Whole huge pages: a few faults instead of hundreds. One more is mapped
     // so that the bytes can start on a boundary.
     const size_t pages = (size_ + kHugePage - 1) & ~(kHugePage - 1);
-    void* mapping =
-        ::mmap(nullptr, pages + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapping = ::mmap(nullptr, pages + kHugePage, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED)
         throw std::bad_alloc();
     mapping_ = mapping;

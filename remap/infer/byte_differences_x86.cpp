@@ -9,9 +9,8 @@ namespace ravelpin {
 namespace {
 
 // 64 bytes compared at once, where the processor has AVX-512BW.
-__attribute__((target("avx512f,avx512bw,popcnt"))) size_t DifferingVectors(const uint8_t* a,
-                                                                            const uint8_t* b,
-                                                                            size_t n)
+__attribute__((target("avx512f,avx512bw,popcnt"))) size_t
+DifferingVectors(const uint8_t* a, const uint8_t* b, size_t n)
 {
     size_t differing = 0;
     size_t k = 0;

@@ -20,9 +20,9 @@ inline constexpr std::array<uint64_t, 6> kLowPositions{
 // 32 KiB of each plane, 256 KiB in all.
 inline constexpr size_t kBlockWords = 4096;
 
-// Adds the pairs across line i within the words first to end - 1 of the
-// planes: the differing bits of a pair are the XOR of its two positions in
-// each plane. Counted in locals that no store to memory can touch.
+// Lines above this many are not counted.
+inline constexpr size_t kMostLines = 32;
+
 // The pairs across line i: word w's positions with line i clear meet those
 // of word w + near, shifted down by shift, where mask is set.
 struct LinePairs {
@@ -37,6 +37,9 @@ struct LinePairs {
     uint64_t mask;
 };
 
+// Adds the pairs across line i within the words first to end - 1 of the
+// planes: the differing bits of a pair are the XOR of its two positions in
+// each plane. Counted in locals that no store to memory can touch.
 [[gnu::always_inline]] inline void CountLine(const BitPlanes& planes, int i, size_t first,
                                              size_t end, LineDifferences& differences)
 {
@@ -68,8 +71,8 @@ struct LinePairs {
 
 // CountLine as a counter of lines, inlined wherever it is used.
 struct WordLines {
-    [[gnu::always_inline]] void operator()(const BitPlanes& planes, int i, size_t first,
-                                           size_t end, LineDifferences& differences) const
+    [[gnu::always_inline]] void operator()(const BitPlanes& planes, int i, size_t first, size_t end,
+                                           LineDifferences& differences) const
     {
         CountLine(planes, i, first, end, differences);
     }
@@ -106,7 +109,6 @@ template <class LineCounter>
 {
     // Counted in locals that no store to memory can touch: line i's high
     // half in sums[i], all bytes in sums[kMostLines].
-    constexpr size_t kMostLines = 32;
     std::array<std::array<int64_t, 8>, kMostLines + 1> sums{};
     const int inWord = std::min(lines, 6);
     for (size_t w = 0; w < planes.Words(); ++w) {

@@ -13,15 +13,14 @@ namespace {
 
 // The counts built again for processors with a population count
 // instruction, which nearly all have; the rest count in a few steps.
-__attribute__((target("popcnt"))) void CountDifferencesWithPopcnt(const BitPlanes& planes,
-                                                                   int lines,
-                                                                   LineDifferences& differences)
+__attribute__((target("popcnt"))) void
+CountDifferencesWithPopcnt(const BitPlanes& planes, int lines, LineDifferences& differences)
 {
     plane_counting::CountDifferences(planes, lines, differences, plane_counting::WordLines());
 }
 
 __attribute__((target("popcnt"))) void CountHalvesWithPopcnt(const BitPlanes& planes, int lines,
-                                                              BitCounts& counts)
+                                                             BitCounts& counts)
 {
     plane_counting::CountHalves(planes, lines, counts);
 }
@@ -34,7 +33,8 @@ __attribute__((target("avx512f"))) uint64_t AnyLane(__m512i lanes)
                                          _mm512_maskz_extracti64x4_epi64(0xF, lanes, 1));
     const __m128i quarter =
         _mm_or_si128(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_or_si128(quarter, _mm_unpackhi_epi64(quarter, quarter))));
+    return static_cast<uint64_t>(
+        _mm_cvtsi128_si64(_mm_or_si128(quarter, _mm_unpackhi_epi64(quarter, quarter))));
 }
 
 // A line's pairs with the eight planes' words in one vector, where the
@@ -72,7 +72,7 @@ CountLineVectors(const BitPlanes& planes, int i, size_t first, size_t end,
 __attribute__((target("avx512f,avx512vpopcntdq"))) void
 CountHalvesVectors(const BitPlanes& planes, int lines, BitCounts& counts)
 {
-    constexpr size_t kMostLines = 32;
+    using plane_counting::kMostLines;
     __m512i sums[kMostLines + 1];
     for (__m512i& sum : sums)
         sum = _mm512_setzero_si512();
@@ -85,7 +85,8 @@ CountHalvesVectors(const BitPlanes& planes, int lines, BitCounts& counts)
         const __m512i ones = _mm512_popcnt_epi64(word);
         sums[kMostLines] = _mm512_add_epi64(sums[kMostLines], ones);
         for (size_t i = 0; i < static_cast<size_t>(inWord); ++i)
-            sums[i] = _mm512_add_epi64(sums[i], _mm512_popcnt_epi64(_mm512_and_si512(word, high[i])));
+            sums[i] =
+                _mm512_add_epi64(sums[i], _mm512_popcnt_epi64(_mm512_and_si512(word, high[i])));
         for (auto above = static_cast<uint32_t>(w); above != 0; above &= above - 1) {
             __m512i& sum = sums[6 + static_cast<size_t>(std::countr_zero(above))];
             sum = _mm512_add_epi64(sum, ones);

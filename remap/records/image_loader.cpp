@@ -112,8 +112,8 @@ public:
     template <class Reader> ImageBuffer Records(std::span<const uint8_t> head)
     {
         const auto bytes = image_.Bytes();
-        // Records are read into the image from which their head's text was
-        // not yet read: the text is moved out first.
+        // A head read into the image is text still to be parsed, and the
+        // image is filled first: the text moves out.
         if (headInImage_) {
             ownHead_.assign(head.begin(), head.end());
             head = ownHead_;
