@@ -18,6 +18,8 @@ constexpr uint32_t kAhead = 64;
 struct Tile {
     const uint8_t* source;
     uint8_t* out;
+    // Whether output vectors bypass the cache (the output is aligned).
+    bool stream;
 };
 
 RAVELPIN_VECTOR_TARGET __m512i Load(const uint8_t* bytes)
@@ -35,6 +37,20 @@ RAVELPIN_VECTOR_TARGET __m512i Mapped(const TilePlan& plan, __m512i vector)
     const __m512i matrix = _mm512_set1_epi64(static_cast<long long>(plan.matrix));
     const __m512i constant = _mm512_set1_epi8(static_cast<char>(plan.constant));
     return _mm512_xor_si512(_mm512_gf2p8affine_epi64_epi8(vector, matrix, 0), constant);
+}
+
+// An output vector, mapped. Streamed to memory where the output allows it:
+// every output line is written whole and only once, and through the cache
+// each would first be read from memory, a third more traffic on a pass that
+// waits on memory.
+RAVELPIN_VECTOR_TARGET void Output(const TilePlan& plan, const Tile& tile, uint32_t at,
+                                   __m512i vector)
+{
+    const __m512i mapped = Mapped(plan, vector);
+    if (tile.stream)
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(tile.out + at), mapped);
+    else
+        Store(tile.out + at, mapped);
 }
 
 // Stages first to first + Count - 1 on the group of vectors whose index is
@@ -72,7 +88,7 @@ RAVELPIN_VECTOR_TARGET void Chunk(const TilePlan& plan, const Tile& tile, uint8_
     for (uint32_t i = 0; i < kVectors; ++i) {
         const uint32_t w = group | (i << first);
         if (last)
-            Store(tile.out + plan.outputVector[w], Mapped(plan, v[i]));
+            Output(plan, tile, plan.outputVector[w], v[i]);
         else
             Store(held + w * 64, v[i]);
     }
@@ -108,10 +124,13 @@ RAVELPIN_VECTOR_TARGET void GatherTiles(const TilePlan& plan, const uint8_t* ima
     // Stages are dealt in chunks of nearly equal size, at most kChunkStages.
     const int chunks = (plan.stages + kChunkStages - 1) / kChunkStages;
     alignas(64) uint8_t held[64 * 64];
+    // Output vectors start at multiples of 64 from burnt.
+    const bool stream = reinterpret_cast<uintptr_t>(burnt) % 64 == 0;
     const auto at = [&](uint32_t t) {
         const uint32_t o = plan.tileOutput[0][t & 0xFFu] | plan.tileOutput[1][(t >> 8) & 0xFFu] |
                            plan.tileOutput[2][t >> 16];
-        return Tile{image + (static_cast<uint32_t>(plan.positions(o)) ^ plan.flip), burnt + o};
+        return Tile{image + (static_cast<uint32_t>(plan.positions(o)) ^ plan.flip), burnt + o,
+                    stream};
     };
     const uint32_t ahead = std::max(kAhead >> plan.stages, 1u);
     for (uint32_t t = first; t < end; ++t) {
@@ -120,13 +139,13 @@ RAVELPIN_VECTOR_TARGET void GatherTiles(const TilePlan& plan, const uint8_t* ima
             const Tile next = at(t + ahead);
             for (uint32_t w : plan.sourceVector)
                 __builtin_prefetch(next.source + w, 0);
-            for (uint32_t w : plan.outputVector)
-                __builtin_prefetch(next.out + w, 1);
+            if (!stream)
+                for (uint32_t w : plan.outputVector)
+                    __builtin_prefetch(next.out + w, 1);
         }
         if (plan.stages == 0) {
             const __m512i vector = Load(tile.source);
-            Store(tile.out,
-                  Mapped(plan, _mm512_permutex2var_epi8(vector, Load(plan.index.data()), vector)));
+            Output(plan, tile, 0, _mm512_permutex2var_epi8(vector, Load(plan.index.data()), vector));
             continue;
         }
         for (int c = 0, done = 0; c < chunks; ++c) {
@@ -135,6 +154,8 @@ RAVELPIN_VECTOR_TARGET void GatherTiles(const TilePlan& plan, const uint8_t* ima
             done += count;
         }
     }
+    // Streamed vectors are seen by other threads once this one has fenced them.
+    _mm_sfence();
 }
 
 } // namespace

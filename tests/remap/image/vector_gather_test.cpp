@@ -99,10 +99,18 @@ TEST(VectorGather, GivesWhatTheDefinitionGivesAtEveryStageCount)
     std::set<int> stages;
     for (const Case& c : Cases()) {
         ASSERT_TRUE(VectorGatherRuns(c.rows, c.map));
-        Bytes burnt(size_t{1} << c.rows.size(), 0x5A);
-        VectorGather(image, c.rows, c.map, burnt, c.flip, c.threads);
-        ASSERT_EQ(burnt, Definition(image, c))
-            << c.rows.size() << " lines, flip " << c.flip << ", " << c.threads << " threads";
+        // The output on a 64-byte boundary, where whole vectors may go past
+        // the cache, and off one.
+        for (const size_t offset : {size_t{0}, size_t{16}}) {
+            const size_t size = size_t{1} << c.rows.size();
+            Bytes space(size + 128, 0x5A);
+            const size_t start = (64 - reinterpret_cast<uintptr_t>(space.data()) % 64) % 64 + offset;
+            const std::span<uint8_t> burnt(space.data() + start, size);
+            VectorGather(image, c.rows, c.map, burnt, c.flip, c.threads);
+            ASSERT_EQ(Bytes(burnt.begin(), burnt.end()), Definition(image, c))
+                << c.rows.size() << " lines, flip " << c.flip << ", " << c.threads
+                << " threads, offset " << offset;
+        }
         stages.insert(Stages(c.rows));
     }
     EXPECT_EQ(stages, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
