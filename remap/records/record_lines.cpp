@@ -1,6 +1,7 @@
 #include "record_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace ravelpin {
@@ -9,15 +10,24 @@ namespace {
 
 constexpr char kDosEnd = 0x1A;
 
+// Each character's value as a hexadecimal digit, or -1: looked up rather
+// than compared, as digits and letters mixed at random defeat branch
+// prediction (records are mostly digits).
+constexpr std::array<int8_t, 256> kHexValue = [] {
+    std::array<int8_t, 256> value{};
+    value.fill(-1);
+    for (int8_t d = 0; d < 10; ++d)
+        value[static_cast<size_t>('0' + d)] = d;
+    for (int8_t d = 0; d < 6; ++d) {
+        value[static_cast<size_t>('A' + d)] = static_cast<int8_t>(10 + d);
+        value[static_cast<size_t>('a' + d)] = static_cast<int8_t>(10 + d);
+    }
+    return value;
+}();
+
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return kHexValue[static_cast<unsigned char>(c)];
 }
 
 bool HexDigits(std::string_view text, size_t count)
@@ -121,17 +131,26 @@ Format RecordLineFormat(std::string_view line)
 
 void HexBytes(std::string_view digits, std::vector<uint8_t>& bytes)
 {
-    for (char c : digits)
-        if (HexDigit(c) < 0)
-            throw InputRefusal(c >= 0x20 && c < 0x7F
-                                   ? "caractère non hexadécimal « " + std::string(1, c) + " »"
-                                   : "caractère non hexadécimal (octet " +
-                                         std::to_string(static_cast<unsigned char>(c)) + ")");
+    // Converted in one pass; a character that is no digit turns `all`
+    // negative, and is then looked for.
+    bytes.resize(digits.size() / 2);
+    int all = digits.size() % 2 != 0 ? HexDigit(digits.back()) : 0;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        const int high = HexDigit(digits[2 * n]);
+        const int low = HexDigit(digits[2 * n + 1]);
+        all |= high | low;
+        bytes[n] = static_cast<uint8_t>(high * 16 + low);
+    }
+    if (all < 0) {
+        const char c = *std::find_if(digits.begin(), digits.end(),
+                                     [](char d) { return HexDigit(d) < 0; });
+        throw InputRefusal(c >= 0x20 && c < 0x7F
+                               ? "caractère non hexadécimal « " + std::string(1, c) + " »"
+                               : "caractère non hexadécimal (octet " +
+                                     std::to_string(static_cast<unsigned char>(c)) + ")");
+    }
     if (digits.size() % 2 != 0)
         throw InputRefusal("nombre impair de chiffres hexadécimaux");
-    bytes.resize(digits.size() / 2);
-    for (size_t n = 0; n < bytes.size(); ++n)
-        bytes[n] = static_cast<uint8_t>(HexDigit(digits[2 * n]) * 16 + HexDigit(digits[2 * n + 1]));
 }
 
 void ForEachPiece(const ImagePieces& image,
