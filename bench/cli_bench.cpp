@@ -2,9 +2,11 @@
 // run the same way on the same files:
 // - binary to binary, 64 KiB to 16 MiB, with every address line scrambled,
 //   beside cp and beside dd conv=fsync (a copy as durable as ours, which
-//   syncs the file before it replaces the destination);
+//   syncs the file before it replaces the destination), each run in turn
+//   with ours, their times as the counters cp_ms and dd_ms;
 // - binary to standard output at 1 and 16 MiB, beside cat and beside a copy
-//   through one buffer holding the whole image (bench/whole_image_copy);
+//   through one buffer holding the whole image (bench/whole_image_copy), in
+//   turn with ours as the counters cat_ms and whole_image_copy_ms;
 // - Intel HEX written from and read into 16 MiB, beside srec_cat doing the
 //   same, with each process's peak memory as the counter peak_MiB;
 // - srec_cat's bit-reverse filter over 16 MiB, a whole-image job of its own;
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <numeric>
@@ -117,6 +120,56 @@ void Measure(benchmark::State& state, size_t size, const std::vector<std::string
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
 }
 
+// A reference run in turn with the command measured, and the counter its
+// time goes to.
+struct Reference {
+    std::string counter;
+    std::vector<std::string> command;
+    std::string output;
+};
+
+// Times command, its standard output into `output`, and each reference in
+// turn in every iteration: what the machine does over a run (other work,
+// the disk writing back what earlier runs left) weighs on all of them alike,
+// where references measured in runs of their own could meet another state.
+// The first runs warm the page cache.
+// The benchmark's time is command's, each reference's the mean of its
+// counter in milliseconds.
+void MeasureBeside(benchmark::State& state, size_t size, const std::vector<std::string>& command,
+                   const std::string& output, const std::vector<Reference>& references)
+{
+    using Clock = std::chrono::steady_clock;
+    ravelpin::bench::BenchFolder folder(size);
+    long peak = Run(command, 0, output);
+    for (const Reference& reference : references)
+        Run(reference.command, 0, reference.output);
+    // Each iteration starts with the next of them, so that none always
+    // follows the same one.
+    std::vector<double> seconds(references.size());
+    size_t first = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k <= references.size(); ++k) {
+            const size_t turn = (first + k) % (references.size() + 1);
+            const auto start = Clock::now();
+            if (turn == references.size())
+                peak = std::max(peak, Run(command, 0, output));
+            else
+                Run(references[turn].command, 0, references[turn].output);
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            if (turn == references.size())
+                state.SetIterationTime(took);
+            else
+                seconds[turn] += took;
+        }
+        first = (first + 1) % (references.size() + 1);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    for (size_t r = 0; r < references.size(); ++r)
+        state.counters[references[r].counter] =
+            benchmark::Counter(seconds[r] * 1000, benchmark::Counter::kAvgIterations);
+}
+
 size_t Size(const benchmark::State& state)
 {
     return static_cast<size_t>(state.range(0));
@@ -125,53 +178,34 @@ size_t Size(const benchmark::State& state)
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->RangeMultiplier(4)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
-    benchmark->UseRealTime();
+    benchmark->UseManualTime();
 }
 
 void TwoSizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 void BM_RavelpinCli(benchmark::State& state)
 {
-    Measure(state, Size(state), Ravelpin(Size(state), "image.bin", "burn.bin"));
+    MeasureBeside(state, Size(state), Ravelpin(Size(state), "image.bin", "burn.bin"), {},
+                  {{"cp_ms", {"cp", "image.bin", "copy.bin"}, {}},
+                   {"dd_ms",
+                    {"dd", "if=image.bin", "of=copy.bin", "bs=1M", "conv=fsync", "status=none"},
+                    {}}});
 }
 BENCHMARK(BM_RavelpinCli)->Apply(Sizes);
 
-void BM_Cp(benchmark::State& state)
-{
-    Measure(state, Size(state), {"cp", "image.bin", "copy.bin"});
-}
-BENCHMARK(BM_Cp)->Apply(Sizes);
-
-void BM_DdFsync(benchmark::State& state)
-{
-    Measure(state, Size(state),
-            {"dd", "if=image.bin", "of=copy.bin", "bs=1M", "conv=fsync", "status=none"});
-}
-BENCHMARK(BM_DdFsync)->Apply(Sizes);
-
-// To standard output, which is not synced, beside cat doing the same.
+// To standard output, which is not synced, beside cat doing the same, and
+// beside the same copy through one buffer holding the whole image, as a
+// conversion must hold it: the floor of any conversion to standard output.
 void BM_RavelpinCliToStdout(benchmark::State& state)
 {
-    Measure(state, Size(state), Ravelpin(Size(state), "image.bin", "-"), {}, 0, "burn.bin");
+    MeasureBeside(state, Size(state), Ravelpin(Size(state), "image.bin", "-"), "burn.bin",
+                  {{"cat_ms", {"cat", "image.bin"}, "copy.bin"},
+                   {"whole_image_copy_ms", {WHOLE_IMAGE_COPY, "image.bin"}, "copy.bin"}});
 }
 BENCHMARK(BM_RavelpinCliToStdout)->Apply(TwoSizes);
-
-void BM_Cat(benchmark::State& state)
-{
-    Measure(state, Size(state), {"cat", "image.bin"}, {}, 0, "copy.bin");
-}
-BENCHMARK(BM_Cat)->Apply(TwoSizes);
-
-// The same copy through one buffer holding the whole image, as a conversion
-// must hold it: the floor of any conversion to standard output.
-void BM_WholeImageCopy(benchmark::State& state)
-{
-    Measure(state, Size(state), {WHOLE_IMAGE_COPY, "image.bin"}, {}, 0, "copy.bin");
-}
-BENCHMARK(BM_WholeImageCopy)->Apply(TwoSizes);
 
 void BM_RavelpinCliToHex(benchmark::State& state)
 {
