@@ -2,8 +2,8 @@
 // run the same way on the same files:
 // - binary to binary, 64 KiB to 16 MiB, with every address line scrambled,
 //   beside cp and beside dd conv=fsync (a copy as durable as ours, which
-//   syncs the file before it replaces the destination), each run in turn
-//   with ours, their times as the counters cp_ms and dd_ms;
+//   syncs the file before it replaces the destination), dd run in turn
+//   with ours, its time as the counter dd_ms;
 // - binary to standard output at 1 and 16 MiB, beside cat and beside a copy
 //   through one buffer holding the whole image (bench/whole_image_copy), in
 //   turn with ours as the counters cat_ms and whole_image_copy_ms;
@@ -178,7 +178,6 @@ size_t Size(const benchmark::State& state)
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->RangeMultiplier(4)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
-    benchmark->UseManualTime();
 }
 
 void TwoSizes(benchmark::internal::Benchmark* benchmark)
@@ -189,12 +188,19 @@ void TwoSizes(benchmark::internal::Benchmark* benchmark)
 void BM_RavelpinCli(benchmark::State& state)
 {
     MeasureBeside(state, Size(state), Ravelpin(Size(state), "image.bin", "burn.bin"), {},
-                  {{"cp_ms", {"cp", "image.bin", "copy.bin"}, {}},
-                   {"dd_ms",
+                  {{"dd_ms",
                     {"dd", "if=image.bin", "of=copy.bin", "bs=1M", "conv=fsync", "status=none"},
                     {}}});
 }
-BENCHMARK(BM_RavelpinCli)->Apply(Sizes);
+BENCHMARK(BM_RavelpinCli)->Apply(Sizes)->UseManualTime();
+
+// cp leaves its copy unsynced, to be written back while whatever comes next
+// runs: it has runs of its own.
+void BM_Cp(benchmark::State& state)
+{
+    Measure(state, Size(state), {"cp", "image.bin", "copy.bin"});
+}
+BENCHMARK(BM_Cp)->Apply(Sizes)->UseRealTime();
 
 // To standard output, which is not synced, beside cat doing the same, and
 // beside the same copy through one buffer holding the whole image, as a
