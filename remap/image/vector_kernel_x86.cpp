@@ -41,8 +41,8 @@ RAVELPIN_VECTOR_TARGET __m512i Mapped(const TilePlan& plan, __m512i vector)
 
 // An output vector, mapped. Streamed to memory where the output allows it:
 // every output line is written whole and only once, and through the cache
-// each would first be read from memory, a third more traffic on a pass that
-// waits on memory.
+// each would first be read from memory, three transfers a line where two
+// do, on a pass that waits on memory.
 RAVELPIN_VECTOR_TARGET void Output(const TilePlan& plan, const Tile& tile, uint32_t at,
                                    __m512i vector)
 {

@@ -11,8 +11,8 @@ namespace {
 constexpr char kDosEnd = 0x1A;
 
 // Each character's value as a hexadecimal digit, or -1: looked up rather
-// than compared, as digits and letters mixed at random defeat branch
-// prediction (records are mostly digits).
+// than compared, as the digits and letters of a record's data, mixed at
+// random, defeat branch prediction.
 constexpr std::array<int8_t, 256> kHexValue = [] {
     std::array<int8_t, 256> value{};
     value.fill(-1);
