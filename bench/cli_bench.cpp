@@ -132,41 +132,40 @@ struct Reference {
 // turn in every iteration: what the machine does over a run (other work,
 // the disk writing back what earlier runs left) weighs on all of them alike,
 // where references measured in runs of their own could meet another state.
-// The first runs warm the page cache.
 // The benchmark's time is command's, each reference's the mean of its
 // counter in milliseconds.
 void MeasureBeside(benchmark::State& state, size_t size, const std::vector<std::string>& command,
                    const std::string& output, const std::vector<Reference>& references)
 {
     using Clock = std::chrono::steady_clock;
+    std::vector<Reference> runs{{{}, command, output}};
+    runs.insert(runs.end(), references.begin(), references.end());
     ravelpin::bench::BenchFolder folder(size);
-    long peak = Run(command, 0, output);
+    long peak = Run(command, 0, output); // the first runs warm the page cache
     for (const Reference& reference : references)
         Run(reference.command, 0, reference.output);
-    // Each iteration starts with the next of them, so that none always
-    // follows the same one.
-    std::vector<double> seconds(references.size());
+    // Each iteration starts with the next run, so that none always follows
+    // the same one.
+    std::vector<double> seconds(runs.size());
     size_t first = 0;
     for (auto _ : state) {
-        for (size_t k = 0; k <= references.size(); ++k) {
-            const size_t turn = (first + k) % (references.size() + 1);
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const size_t turn = (first + k) % runs.size();
             const auto start = Clock::now();
-            if (turn == references.size())
-                peak = std::max(peak, Run(command, 0, output));
-            else
-                Run(references[turn].command, 0, references[turn].output);
+            const long used = Run(runs[turn].command, 0, runs[turn].output);
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
-            if (turn == references.size())
+            seconds[turn] += took;
+            if (turn == 0) {
+                peak = std::max(peak, used);
                 state.SetIterationTime(took);
-            else
-                seconds[turn] += took;
+            }
         }
-        first = (first + 1) % (references.size() + 1);
+        first = (first + 1) % runs.size();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
-    for (size_t r = 0; r < references.size(); ++r)
-        state.counters[references[r].counter] =
+    for (size_t r = 1; r < runs.size(); ++r)
+        state.counters[runs[r].counter] =
             benchmark::Counter(seconds[r] * 1000, benchmark::Counter::kAvgIterations);
 }
 
