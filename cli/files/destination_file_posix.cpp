@@ -1,5 +1,7 @@
 #include "destination_file.h"
 
+#include "direct_write.h"
+
 #include "cli/failure_places.h"
 
 #include "remap/files/error_codes.h"
@@ -208,7 +210,13 @@ DestinationFile::~DestinationFile()
 
 void DestinationFile::Write(std::span<const uint8_t> bytes)
 {
-    Naming(name_, [&] { WriteAll(file_, bytes, name_); });
+    Naming(name_, [&] {
+        // A temporary is synced before it is used: what can go straight to
+        // the disk does.
+        if (!temporary_.empty())
+            bytes = bytes.subspan(WriteDirect(Fd(file_), bytes));
+        WriteAll(file_, bytes, name_);
+    });
 }
 
 void DestinationFile::Finish()

@@ -29,6 +29,17 @@ inline const std::vector<std::string> kSwapped{"-c", "8Ko",
                                                "-a", "A1,A0,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
                                                "-d", "D7,D1,D2,D3,D4,D5,D6,D0"};
 
+// The same wiring on a chip of size bytes (a power of two): A0 and A1
+// swapped, D0 and D7.
+inline std::vector<std::string> SwappedOn(size_t size)
+{
+    std::vector<int> lines;
+    for (size_t line = 0; (size_t{1} << line) < size; ++line)
+        lines.push_back(static_cast<int>(line));
+    std::swap(lines[0], lines[1]);
+    return {"-c", std::to_string(size), "-a", LineList('A', lines), "-d", "D7,D1,D2,D3,D4,D5,D6,D0"};
+}
+
 // args with more arguments after them.
 inline std::vector<std::string> With(std::vector<std::string> args,
                                      std::initializer_list<std::string> more)

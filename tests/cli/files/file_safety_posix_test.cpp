@@ -24,15 +24,17 @@ using namespace std::string_literals;
 
 TEST_F(CliTest, AWriteFailingPartWayLeavesTheOldDestinationAndNoTemporary)
 {
-    WriteBytes("source.bin", PatternBytes(8192));
-    WriteBytes("burn.bin", {1, 2, 3});
-    CliRun limited{With(kSwapped, {"source.bin", "burn.bin"})};
-    limited.fileSizeLimit = 4096;
-    const auto run = RunCli(limited);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "ravelpin-cli: burn.bin: fichier trop gros\n");
-    EXPECT_EQ(ReadBytes("burn.bin"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"burn.bin", "source.bin"}));
+    for (const size_t size : {size_t{8192}, size_t{1} << 20}) {
+        WriteBytes("source.bin", PatternBytes(size));
+        WriteBytes("burn.bin", {1, 2, 3});
+        CliRun limited{With(SwappedOn(size), {"source.bin", "burn.bin"})};
+        limited.fileSizeLimit = static_cast<long>(size / 2);
+        const auto run = RunCli(limited);
+        EXPECT_EQ(run.status, 2) << size;
+        EXPECT_EQ(run.err, "ravelpin-cli: burn.bin: fichier trop gros\n");
+        EXPECT_EQ(ReadBytes("burn.bin"), (Bytes{1, 2, 3}));
+        EXPECT_EQ(FolderNames(), (std::vector<std::string>{"burn.bin", "source.bin"}));
+    }
 }
 
 TEST_F(CliTest, WritesThroughDanglingLinks)

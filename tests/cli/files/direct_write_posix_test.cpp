@@ -1,0 +1,87 @@
+// Writes past the page cache: only whole, well-placed blocks go that way,
+// what follows is written as usual, and a file system refusing them still
+// gets the whole file.
+#include "cli_test_support.h"
+
+#include "cli/files/direct_write.h"
+
+#include "remap/files/file_io.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ravelpin::testing {
+namespace {
+
+// The block that direct writes to the file at path need, in memory and in
+// the file; 0 where its file system takes none.
+size_t DirectBlock(const std::string& path)
+{
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_DIOALIGN, &info) != 0 ||
+        !(info.stx_mask & STATX_DIOALIGN))
+        return 0;
+    return std::max(info.stx_dio_mem_align, info.stx_dio_offset_align);
+}
+
+TEST_F(CliTest, WritesDirectOnlyWholeWellPlacedBlocksAndTheRestAsUsual)
+{
+    WriteBytes("out.bin", {});
+    const size_t block = DirectBlock("out.bin");
+    if (block == 0)
+        GTEST_SKIP() << "the scratch folder's file system takes no direct writes";
+    const Bytes pattern = PatternBytes(8 * block + 100);
+    struct Case {
+        const char* what;
+        size_t before; // bytes already in the file
+        size_t shift;  // from an aligned start in memory
+        size_t size;
+        size_t direct; // expected to go past the cache
+    };
+    const Case cases[] = {
+        {"whole blocks and a tail", 0, 0, 3 * block + 100, 3 * block},
+        {"whole blocks after whole blocks", 2 * block, 0, 4 * block, 4 * block},
+        {"less than a block", 0, 0, block - 1, 0},
+        {"a file position inside a block", 10, 0, 3 * block, 0},
+        {"a start inside a block in memory", 0, 1, 3 * block, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<uint8_t, decltype(&std::free)> memory(
+            static_cast<uint8_t*>(std::aligned_alloc(block, pattern.size() + block)), &std::free);
+        std::copy(pattern.begin(), pattern.end(), memory.get() + c.shift);
+        const std::span<const uint8_t> bytes(memory.get() + c.shift, c.size);
+        const int fd = ::open("out.bin", O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        WriteAll(fd, std::span(pattern).first(c.before), "out.bin");
+        const size_t direct = cli::WriteDirect(fd, bytes);
+        WriteAll(fd, bytes.subspan(direct), "out.bin");
+        ASSERT_EQ(::close(fd), 0);
+        EXPECT_EQ(direct, c.direct);
+        Bytes expected(pattern.begin(), pattern.begin() + static_cast<ptrdiff_t>(c.before));
+        expected.insert(expected.end(), bytes.begin(), bytes.end());
+        EXPECT_EQ(ReadBytes("out.bin"), expected);
+    }
+}
+
+TEST_F(CliTest, AFileSystemRefusingADirectWriteStillGetsTheWholeFile)
+{
+    const size_t size = size_t{1} << 20;
+    WriteBytes("source.bin", PatternBytes(size));
+    if (DirectBlock("source.bin") == 0)
+        GTEST_SKIP() << "the scratch folder's file system takes no direct writes";
+    ASSERT_EQ(RunCli(With(SwappedOn(size), {"source.bin", "expected.bin"})).status, 0);
+    // An image of 1 MiB lies on whole pages: its first write is the direct one.
+    CliRun refused{With(SwappedOn(size), {"source.bin", "burn.bin"})};
+    refused.wrapper = {"strace", "-f",     "-qq", "-o", "/dev/null", "-e", "trace=write",
+                       "-e",     "inject=write:error=EINVAL:when=1"};
+    const auto run = RunCli(refused);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes("burn.bin"), ReadBytes("expected.bin"));
+}
+
+} // namespace
+} // namespace ravelpin::testing
