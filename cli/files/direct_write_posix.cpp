@@ -8,10 +8,11 @@
 namespace ravelpin::cli {
 
 // A file that is synced before it is used is better written straight to the
-// disk: the sync then has only the file's metadata left to write, where a
-// write into the page cache copies every byte once more and leaves the
-// sync to write them all back (16 MiB on ext4: 1.5-2 ms less, 3.4 -> 2.6 ms
-// for 1 MiB).
+// disk: the sync then has only the disk's cache to flush and the file's
+// metadata to write, where a write into the page cache copies every byte
+// once more and leaves the sync to write them all back (a conversion of
+// 16 MiB on ext4, from start to exit: 34.5 -> 31.3 ms, a quarter less
+// processor time).
 size_t WriteDirect(int fd, std::span<const uint8_t> bytes)
 {
     struct statx info {};
@@ -39,7 +40,7 @@ size_t WriteDirect(int fd, std::span<const uint8_t> bytes)
         if (done % block != 0)
             break;
     }
-    // The flag cannot fail to come off where it could be put on.
+    // Taking the flag off cannot fail where putting it on did not.
     ::fcntl(fd, F_SETFL, flags);
     return done;
 }

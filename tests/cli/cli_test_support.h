@@ -37,7 +37,8 @@ inline std::vector<std::string> SwappedOn(size_t size)
     for (size_t line = 0; (size_t{1} << line) < size; ++line)
         lines.push_back(static_cast<int>(line));
     std::swap(lines[0], lines[1]);
-    return {"-c", std::to_string(size), "-a", LineList('A', lines), "-d", "D7,D1,D2,D3,D4,D5,D6,D0"};
+    return {"-c", std::to_string(size),     "-a", LineList('A', lines),
+            "-d", "D7,D1,D2,D3,D4,D5,D6,D0"};
 }
 
 // args with more arguments after them.

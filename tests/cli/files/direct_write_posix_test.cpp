@@ -76,8 +76,9 @@ TEST_F(CliTest, AFileSystemRefusingADirectWriteStillGetsTheWholeFile)
     ASSERT_EQ(RunCli(With(SwappedOn(size), {"source.bin", "expected.bin"})).status, 0);
     // An image of 1 MiB lies on whole pages: its first write is the direct one.
     CliRun refused{With(SwappedOn(size), {"source.bin", "burn.bin"})};
-    refused.wrapper = {"strace", "-f",     "-qq", "-o", "/dev/null", "-e", "trace=write",
-                       "-e",     "inject=write:error=EINVAL:when=1"};
+    refused.wrapper = {"strace",      "-f",        "-qq",
+                       "-o",          "/dev/null", "-e",
+                       "trace=write", "-e",        "inject=write:error=EINVAL:when=1"};
     const auto run = RunCli(refused);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadBytes("burn.bin"), ReadBytes("expected.bin"));
