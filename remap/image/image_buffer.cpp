@@ -8,8 +8,13 @@ namespace ravelpin {
 
 namespace {
 
-// From this size up, an image has pages of its own.
-constexpr size_t kMappedSize = size_t{512} << 10;
+// From this size up, an image has pages of its own, huge ones where the
+// system gives them: above the window's largest chip (64 KiB), and where a
+// fresh 4 KiB page costs a fault each (two images of 256 KiB: 128 faults,
+// 1.4 ms on the machine this was measured on, against 0.3 ms for two huge
+// pages; a conversion of 256 KiB from start to exit 7.6 -> 5.5 ms, where
+// the images' alignment also lets the file be written directly).
+constexpr size_t kMappedSize = size_t{128} << 10;
 
 } // namespace
 
