@@ -31,7 +31,8 @@ size_t WriteDirect(int fd, std::span<const uint8_t> bytes)
         return 0;
     size_t done = 0;
     while (done < whole) {
-        const ssize_t put = ::write(fd, bytes.data() + done, whole - done);
+        const ssize_t put =
+            ::pwrite(fd, bytes.data() + done, whole - done, at + static_cast<off_t>(done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -40,8 +41,9 @@ size_t WriteDirect(int fd, std::span<const uint8_t> bytes)
         if (done % block != 0)
             break;
     }
-    // Taking the flag off cannot fail where putting it on did not.
+    // Neither call can fail where the calls above did not.
     ::fcntl(fd, F_SETFL, flags);
+    ::lseek(fd, at + static_cast<off_t>(done), SEEK_SET);
     return done;
 }
 

@@ -50,8 +50,10 @@ TEST_F(CliTest, WritesDirectOnlyWholeWellPlacedBlocksAndTheRestAsUsual)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // aligned_alloc takes whole blocks only.
+        const size_t room = (pattern.size() / block + 2) * block;
         const std::unique_ptr<uint8_t, decltype(&std::free)> memory(
-            static_cast<uint8_t*>(std::aligned_alloc(block, pattern.size() + block)), &std::free);
+            static_cast<uint8_t*>(std::aligned_alloc(block, room)), &std::free);
         std::copy(pattern.begin(), pattern.end(), memory.get() + c.shift);
         const std::span<const uint8_t> bytes(memory.get() + c.shift, c.size);
         const int fd = ::open("out.bin", O_WRONLY | O_TRUNC);
@@ -74,11 +76,18 @@ TEST_F(CliTest, AFileSystemRefusingADirectWriteStillGetsTheWholeFile)
     if (DirectBlock("source.bin") == 0)
         GTEST_SKIP() << "the scratch folder's file system takes no direct writes";
     ASSERT_EQ(RunCli(With(SwappedOn(size), {"source.bin", "expected.bin"})).status, 0);
-    // An image of 1 MiB lies on whole pages: its first write is the direct one.
+    // An image of 1 MiB lies on whole pages: it is written directly, at the
+    // file's position, which nothing else in the run does.
     CliRun refused{With(SwappedOn(size), {"source.bin", "burn.bin"})};
-    refused.wrapper = {"strace",      "-f",        "-qq",
-                       "-o",          "/dev/null", "-e",
-                       "trace=write", "-e",        "inject=write:error=EINVAL:when=1"};
+    refused.wrapper = {"strace",
+                       "-f",
+                       "-qq",
+                       "-o",
+                       "/dev/null",
+                       "-e",
+                       "trace=pwrite64",
+                       "-e",
+                       "inject=pwrite64:error=EINVAL"};
     const auto run = RunCli(refused);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadBytes("burn.bin"), ReadBytes("expected.bin"));
