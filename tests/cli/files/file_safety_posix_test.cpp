@@ -24,6 +24,8 @@ using namespace std::string_literals;
 
 TEST_F(CliTest, AWriteFailingPartWayLeavesTheOldDestinationAndNoTemporary)
 {
+    // 8 KiB is written through the page cache, 1 MiB straight to the disk
+    // where the file system takes direct writes.
     for (const size_t size : {size_t{8192}, size_t{1} << 20}) {
         WriteBytes("source.bin", PatternBytes(size));
         WriteBytes("burn.bin", {1, 2, 3});
