@@ -1,5 +1,6 @@
 #pragma once
 
+#include "direct_write.h"
 #include "interrupt_cleanup.h"
 #include "named_pipes.h"
 
@@ -51,6 +52,8 @@ private:
     std::string temporary_; // beside the target
     intptr_t file_ = -1;    // a descriptor, or on Windows a handle
     bool unnamed_ = false;  // the temporary has no name until Commit()
+    // What writing the temporary past the cache needs, where the system can.
+    DirectAlignment direct_;
     std::unique_ptr<InterruptCleanup> cleanup_;
 };
 

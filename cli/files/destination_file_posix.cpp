@@ -1,7 +1,5 @@
 #include "destination_file.h"
 
-#include "direct_write.h"
-
 #include "cli/failure_places.h"
 
 #include "remap/files/error_codes.h"
@@ -197,6 +195,7 @@ DestinationFile::DestinationFile(const std::string& path, NamedPipes pipes)
             cleanup_.reset();
             ThrowError(err, FileOp::Write, path);
         }
+        direct_ = DirectAlignmentOf(Fd(file_));
     });
 }
 
@@ -212,9 +211,8 @@ void DestinationFile::Write(std::span<const uint8_t> bytes)
 {
     Naming(name_, [&] {
         // A temporary is synced before it is used: what can go straight to
-        // the disk does.
-        if (!temporary_.empty())
-            bytes = bytes.subspan(WriteDirect(Fd(file_), bytes));
+        // the disk does (a stream has no alignment for it).
+        bytes = bytes.subspan(WriteDirect(Fd(file_), direct_, bytes));
         WriteAll(file_, bytes, name_);
     });
 }

@@ -10,27 +10,26 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravelpin::testing {
 namespace {
 
-// The block that direct writes to the file at path need, in memory and in
-// the file; 0 where its file system takes none.
-size_t DirectBlock(const std::string& path)
+// What direct writes to the file at path need.
+cli::DirectAlignment DirectAlignmentOf(const std::string& path)
 {
-    struct statx info {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_DIOALIGN, &info) != 0 ||
-        !(info.stx_mask & STATX_DIOALIGN))
-        return 0;
-    return std::max(info.stx_dio_mem_align, info.stx_dio_offset_align);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const cli::DirectAlignment need = fd < 0 ? cli::DirectAlignment{} : cli::DirectAlignmentOf(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return need;
 }
 
 TEST_F(CliTest, WritesDirectOnlyWholeWellPlacedBlocksAndTheRestAsUsual)
 {
     WriteBytes("out.bin", {});
-    const size_t block = DirectBlock("out.bin");
+    const cli::DirectAlignment need = DirectAlignmentOf("out.bin");
+    const size_t block = std::max(need.memory, need.block);
     if (block == 0)
         GTEST_SKIP() << "the scratch folder's file system takes no direct writes";
     const Bytes pattern = PatternBytes(8 * block + 100);
@@ -59,7 +58,7 @@ TEST_F(CliTest, WritesDirectOnlyWholeWellPlacedBlocksAndTheRestAsUsual)
         const int fd = ::open("out.bin", O_WRONLY | O_TRUNC);
         ASSERT_GE(fd, 0);
         WriteAll(fd, std::span(pattern).first(c.before), "out.bin");
-        const size_t direct = cli::WriteDirect(fd, bytes);
+        const size_t direct = cli::WriteDirect(fd, need, bytes);
         WriteAll(fd, bytes.subspan(direct), "out.bin");
         ASSERT_EQ(::close(fd), 0);
         EXPECT_EQ(direct, c.direct);
@@ -73,7 +72,7 @@ TEST_F(CliTest, AFileSystemRefusingADirectWriteStillGetsTheWholeFile)
 {
     const size_t size = size_t{1} << 20;
     WriteBytes("source.bin", PatternBytes(size));
-    if (DirectBlock("source.bin") == 0)
+    if (DirectAlignmentOf("source.bin").block == 0)
         GTEST_SKIP() << "the scratch folder's file system takes no direct writes";
     ASSERT_EQ(RunCli(With(SwappedOn(size), {"source.bin", "expected.bin"})).status, 0);
     // An image of 1 MiB lies on whole pages: it is written directly, at the
