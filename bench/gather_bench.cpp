@@ -1,9 +1,10 @@
 // The gather that permutes the address lines of a 16 MiB image in memory,
 // beside a memcpy of the same size: every line scrambled, a third of them
 // and the data lines' inverters as the CLI would convert. The gather runs
-// on one core and on two (by the process's affinity, which it honours),
-// with the vector gather where the processor has it and the byte-by-byte
-// gather any processor runs.
+// on one core and on two (by the process's affinity, which the byte-by-byte
+// gather honours; the vector gather keeps to one thread), with the vector
+// gather where the processor has it and the byte-by-byte gather any
+// processor runs.
 #include "remap/image/image_buffer.h"
 #include "remap/image/image_permutation.h"
 #include "remap/image/run_gather.h"

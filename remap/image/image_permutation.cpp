@@ -12,11 +12,15 @@ namespace ravelpin {
 
 namespace {
 
-// The least share of an image worth a thread of its own, for each gather:
-// byte by byte, a megabyte is shared between two threads; 64 bytes at a
-// time, 4 MiB.
+// The least share of an image worth a thread of its own for the byte by byte
+// gather, which computes more than it moves: 16 MiB just read from its file
+// took 23.9 ms on one thread, 17.9 on two. The vector gather keeps to the
+// calling thread: on an image just read it waits on memory, not on its
+// instructions, and a second thread did not pay for its own start (16 MiB,
+// the output's pages faulted in beforehand: 1.2 ms on one thread, 1.6 on
+// two; a conversion from start to exit 0.5 ms shorter at 4, 8 and 16 MiB on
+// one thread, on a machine where a thread costs 0.3 ms to start and join).
 constexpr size_t kByteShare = size_t{512} << 10;
-constexpr size_t kVectorShare = size_t{2} << 20;
 
 } // namespace
 
@@ -43,7 +47,7 @@ void GatherImage(std::span<const uint8_t> image, std::span<const int> rows, cons
     if (flip != 0 && !IsPermutation(rows))
         throw std::invalid_argument("inverters on a wiring that is not a permutation");
     if (VectorGatherRuns(rows, map))
-        VectorGather(image, rows, map, burnt, flip, WholeImageThreads(count, kVectorShare));
+        VectorGather(image, rows, map, burnt, flip);
     else
         RunGather(image, rows, map, burnt, flip, WholeImageThreads(count, kByteShare));
 }

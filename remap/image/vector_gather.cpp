@@ -1,7 +1,6 @@
 #include "vector_gather.h"
 
 #include "vector_kernel.h"
-#include "worker_threads.h"
 
 #include <algorithm>
 #include <array>
@@ -139,17 +138,12 @@ bool VectorGatherRuns(std::span<const int> rows, const ByteMap& map)
 }
 
 void VectorGather(std::span<const uint8_t> image, std::span<const int> rows, const ByteMap& map,
-                  std::span<uint8_t> burnt, uint32_t flip, unsigned threads)
+                  std::span<uint8_t> burnt, uint32_t flip)
 {
     const std::pair<uint64_t, uint8_t> form = AffineForm(map).value();
     const TilePlan plan = Plan(rows, form.first, form.second, flip);
-    const TileKernel kernel = VectorKernel();
-    const uint64_t tiles = uint64_t{1} << plan.tileLines.size();
-    const auto parts = static_cast<unsigned>(std::min<uint64_t>(threads, tiles));
-    RunShares(parts, [&](unsigned part) {
-        kernel(plan, image.data(), burnt.data(), static_cast<uint32_t>(tiles * part / parts),
-               static_cast<uint32_t>(tiles * (part + 1) / parts));
-    });
+    VectorKernel()(plan, image.data(), burnt.data(), 0,
+                   static_cast<uint32_t>(uint64_t{1} << plan.tileLines.size()));
 }
 
 } // namespace ravelpin

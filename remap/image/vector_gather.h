@@ -10,9 +10,9 @@ namespace ravelpin {
 // moved and some inverted).
 bool VectorGatherRuns(std::span<const int> rows, const ByteMap& map);
 
-// GatherImage 64 bytes at a time, on up to `threads` threads, where
+// GatherImage 64 bytes at a time, on the calling thread, where
 // VectorGatherRuns; the caller has checked the sizes.
 void VectorGather(std::span<const uint8_t> image, std::span<const int> rows, const ByteMap& map,
-                  std::span<uint8_t> burnt, uint32_t flip, unsigned threads);
+                  std::span<uint8_t> burnt, uint32_t flip);
 
 } // namespace ravelpin

@@ -106,10 +106,9 @@ TEST(VectorGather, GivesWhatTheDefinitionGivesAtEveryStageCount)
             Bytes space(size + 128, 0x5A);
             const size_t start = (64 - reinterpret_cast<uintptr_t>(space.data()) % 64) % 64 + offset;
             const std::span<uint8_t> burnt(space.data() + start, size);
-            VectorGather(image, c.rows, c.map, burnt, c.flip, c.threads);
+            VectorGather(image, c.rows, c.map, burnt, c.flip);
             ASSERT_EQ(Bytes(burnt.begin(), burnt.end()), Definition(image, c))
-                << c.rows.size() << " lines, flip " << c.flip << ", " << c.threads
-                << " threads, offset " << offset;
+                << c.rows.size() << " lines, flip " << c.flip << ", offset " << offset;
         }
         stages.insert(Stages(c.rows));
     }
