@@ -85,9 +85,18 @@ WiringPicture::WiringPicture(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(kSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Its lettering takes long to shape: it is drawn on another core while
-    // the window is built (Qt draws text on any thread).
     const qreal ratio = devicePixelRatioF();
+    // At one device pixel a pixel the drawing comes ready-made: what
+    // DrawWiring gives with the faces it names, whichever of them this system
+    // lacks. Shaping its lettering takes 12 to 18 ms, the script face
+    // among them, and even on another core it held the window's first paint
+    // back by 5 ms.
+    if (ratio == 1) {
+        picture_ = QImage(QStringLiteral(":/wiring.png"));
+        return;
+    }
+    // At other ratios it is drawn on another core while the window is built
+    // (Qt draws text on any thread).
     drawing_ = std::async(std::launch::async, [ratio] { return Drawn(ratio); });
 }
 

@@ -29,7 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The drawing being made on another thread, then made.
+    // The drawing being made on another thread, then made; or ready-made
+    // (resources/wiring.png) at one device pixel a pixel.
     std::future<QImage> drawing_;
     QImage picture_;
 };

@@ -273,8 +273,10 @@ private slots:
 
     void wiringPictureShowsWhatDrawingItOnTheWindowGives()
     {
-        // The picture is drawn once, on another thread, and laid down
-        // whole; a widget that draws it at each paint must show the same.
+        // The picture comes ready-made, or is drawn once on another thread,
+        // and is laid down whole; a widget that draws it at each paint must
+        // show the same. Where the drawing has changed, the test leaves it
+        // beside itself as wiring.png, to replace resources/wiring.png.
         class DrawnAtEachPaint : public QWidget {
         protected:
             void paintEvent(QPaintEvent*) override
@@ -290,7 +292,17 @@ private slots:
         reference.setFont(picture->font());
         const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), ravelpin::WiringPicture::kSize);
-        QCOMPARE(shown, reference.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        const QImage drawn = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown != drawn) {
+            QImage drawing(ravelpin::WiringPicture::kSize, QImage::Format_ARGB32_Premultiplied);
+            drawing.fill(Qt::transparent);
+            QPainter painter(&drawing);
+            ravelpin::DrawWiring(painter);
+            painter.end();
+            const QString path = QCoreApplication::applicationDirPath() + "/wiring.png";
+            drawing.save(path);
+            QFAIL(qPrintable("the picture shown differs from the drawing, now in " + path));
+        }
     }
 
     void lettersOfTheRightMicrocontrollerKeepClearOfTheDataLabels()
