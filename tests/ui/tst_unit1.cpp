@@ -299,8 +299,11 @@ private slots:
             QPainter painter(&drawing);
             ravelpin::DrawWiring(painter);
             painter.end();
+            // Saved a bit a pixel, opaque or clear, as the window loads it.
+            QImage bits = drawing.createAlphaMask();
+            bits.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255)});
             const QString path = QCoreApplication::applicationDirPath() + "/wiring.png";
-            drawing.save(path);
+            bits.save(path);
             QFAIL(qPrintable("the picture shown differs from the drawing, now in " + path));
         }
     }
