@@ -28,6 +28,22 @@ QLabel* Label(const QString& name, const QString& text, const QPoint& place, QWi
     return label;
 }
 
+// The chip, drawn when it is first painted, for showing or a picture of the
+// box. Not when the box is polished: that happens at start-up, with the main
+// window it belongs to (2.6 ms of the start on the machine measured).
+class ChipPicture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (pixmap().isNull())
+            setPixmap(TransparentPicture(EpromPicture()));
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
@@ -37,12 +53,10 @@ TForm2::TForm2(QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setFont(FormFont());
 
-    Image1 = new QLabel(this);
+    Image1 = new ChipPicture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(aproposde::kImage1);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The chip is drawn when the box is first polished, for showing or a
-    // picture of it: the start of the program does without it.
 
     Bevel1 = new Bevel(aproposde::kBevel1, this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -71,13 +85,6 @@ TForm2::TForm2(QWidget* parent)
 TForm2::~TForm2()
 {
     Form2 = nullptr;
-}
-
-bool TForm2::event(QEvent* event)
-{
-    if (event->type() == QEvent::Polish && Image1->pixmap().isNull())
-        Image1->setPixmap(TransparentPicture(EpromPicture()));
-    return QDialog::event(event);
 }
 
 // Esc and Enter leave the box open: it has no cancel or default button.

@@ -19,7 +19,6 @@ public:
     ~TForm2() override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

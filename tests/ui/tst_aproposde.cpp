@@ -2,6 +2,7 @@
 #include "scratch_home.h"
 
 #include "app/Ravelpin.h"
+#include "ui/Unit1.h"
 #include "ui/aproposde.h"
 #include "ui/eprom_picture.h"
 
@@ -35,6 +36,16 @@ class TstAproposde : public QObject {
 
 private slots:
     void cleanup() { QVERIFY(QApplication::activeModalWidget() == nullptr); }
+
+    void chipIsDrawnWhenTheBoxIsFirstPainted()
+    {
+        // Showing the main window polishes the box with it; the start of the
+        // program does without the chip.
+        ravelpin::Form1->ensurePolished();
+        QVERIFY(Label("Image1")->pixmap().isNull());
+        Form2->grab();
+        QVERIFY(!Label("Image1")->pixmap().isNull());
+    }
 
     void showsTheNameVersionAndContact()
     {
