@@ -86,11 +86,11 @@ WiringPicture::WiringPicture(QWidget* parent) : QWidget(parent)
     setFixedSize(kSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const qreal ratio = devicePixelRatioF();
-    // At one device pixel a pixel the drawing comes ready-made: what
-    // DrawWiring gives with the faces it names, whichever of them this system
-    // lacks. Shaping its lettering takes 12 to 18 ms, the script face
-    // among them, and even on another core it held the window's first paint
-    // back by 5 ms.
+    // At one device pixel a pixel the drawing comes ready-made, a bit a pixel:
+    // what DrawWiring gives with the faces it names, the same on a system
+    // that lacks one of them. Shaping its lettering takes 12 to 18 ms, the
+    // script face among them, and even on another core it held the window's
+    // first paint back by 5 ms.
     if (ratio == 1) {
         picture_ = QImage(QStringLiteral(":/wiring.png"));
         return;
