@@ -67,18 +67,6 @@ void Box(QPainter& painter, const int (&x)[2])
     painter.drawLine(x[1], kTop, x[1], kBottom);
 }
 
-// The drawing in black on a see-through image, the size of the picture at
-// the given pixel ratio.
-QImage Drawn(qreal ratio)
-{
-    QImage image(WiringPicture::kSize * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    DrawWiring(painter);
-    return image;
-}
-
 } // namespace
 
 WiringPicture::WiringPicture(QWidget* parent) : QWidget(parent)
@@ -97,7 +85,7 @@ WiringPicture::WiringPicture(QWidget* parent) : QWidget(parent)
     }
     // At other ratios it is drawn on another core while the window is built
     // (Qt draws text on any thread).
-    drawing_ = std::async(std::launch::async, [ratio] { return Drawn(ratio); });
+    drawing_ = std::async(std::launch::async, [ratio] { return WiringDrawing(ratio); });
 }
 
 WiringPicture::~WiringPicture() = default;
@@ -150,6 +138,16 @@ void DrawWiring(QPainter& painter)
     const QPainterPath microcontroller = TextPath(hand, QStringLiteral("µC"));
     painter.fillPath(FittedTo(microcontroller, QRectF(26, 200, 34, 29)), Qt::black);
     painter.fillPath(FittedTo(microcontroller, QRectF(363.5, 200, 31, 29)), Qt::black);
+}
+
+QImage WiringDrawing(qreal ratio)
+{
+    QImage image(WiringPicture::kSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    DrawWiring(painter);
+    return image;
 }
 
 } // namespace ravelpin

@@ -38,4 +38,8 @@ private:
 // Draws the picture with painter, in the picture's coordinates.
 void DrawWiring(QPainter& painter);
 
+// The picture in black on a see-through image, the size of the picture at
+// the given device pixel ratio.
+QImage WiringDrawing(qreal ratio);
+
 } // namespace ravelpin

@@ -294,13 +294,8 @@ private slots:
         QCOMPARE(shown.size(), ravelpin::WiringPicture::kSize);
         const QImage drawn = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (shown != drawn) {
-            QImage drawing(ravelpin::WiringPicture::kSize, QImage::Format_ARGB32_Premultiplied);
-            drawing.fill(Qt::transparent);
-            QPainter painter(&drawing);
-            ravelpin::DrawWiring(painter);
-            painter.end();
             // Saved a bit a pixel, opaque or clear, as the window loads it.
-            QImage bits = drawing.createAlphaMask();
+            QImage bits = ravelpin::WiringDrawing(1).createAlphaMask();
             bits.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255)});
             const QString path = QCoreApplication::applicationDirPath() + "/wiring.png";
             bits.save(path);
