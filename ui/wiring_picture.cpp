@@ -79,8 +79,11 @@ WiringPicture::WiringPicture(QWidget* parent) : QWidget(parent)
     // that lacks one of them. Shaping its lettering takes 12 to 18 ms, the
     // script face among them, and even on another core it held the window's
     // first paint back by 5 ms.
+    // Unpacked once: painting the packed bits converts them at every paint
+    // (0.45 ms a paint against 0.02).
     if (ratio == 1) {
-        picture_ = QImage(QStringLiteral(":/wiring.png"));
+        picture_ = QImage(QStringLiteral(":/wiring.png"))
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         return;
     }
     // At other ratios it is drawn on another core while the window is built
